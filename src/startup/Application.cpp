@@ -1,0 +1,226 @@
+#include "startup/Application.h"
+
+#include "core/Dialogs.h"
+#include "core/Engine.h"
+#include "db/Database.h"
+#include "forms/TfrmQuorixAbout.h"
+#include "forms/TfrmQuorixImageViewer.h"
+#include "settings/Settings.h"
+#include "settings/TfrmMySQLLogin.h"
+#include "settings/TfrmOptionsQuorix.h"
+#include "startup/Diagnostics.h"
+#include "startup/ProjectFolder.h"
+#include "startup/TfrmMainQuorix.h"
+#include "ui/QtDialogs.h"
+#include "ui/QtShell.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMenu>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace quorix {
+
+Application::Application(Engine &engine) : m_engine(engine)
+{
+    m_windows.main = new TfrmMainQuorix;
+    m_windows.main->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_windows.imageViewer = new TfrmQuorixImageViewer;
+    m_windows.options = new TfrmOptionsQuorix;
+    m_windows.about = new TfrmQuorixAbout;
+    m_windows.mysqlLogin = new TfrmMySQLLogin;
+
+    TfrmMainQuorix *main = m_windows.main;
+    QObject::connect(main->mniAbout(), &QAction::triggered, main,
+                     [this] { m_engine.dialogs().showModal(m_windows.about); });
+    QObject::connect(main->mniSettings(), &QAction::triggered, main,
+                     [this] { m_engine.dialogs().showModal(m_windows.options); });
+    main->setOnClose([this] { FormClose(); });
+}
+
+Application::~Application()
+{
+    // the windows have no Qt parent; they go with the run, the main window last
+    delete m_windows.mysqlLogin;
+    delete m_windows.about;
+    delete m_windows.options;
+    delete m_windows.imageViewer;
+    delete m_windows.main;
+}
+
+void Application::fillMessageTable()
+{
+    const bool russian = UseRussianTexts(UserDefaultLanguageId());
+    FillLang(m_engine.Lang, russian);
+    if (russian) {
+        m_windows.main->applyRussianCaptions();
+        m_windows.options->applyRussianCaptions();
+    }
+}
+
+InitOutcome Application::openSqlite()
+{
+    Engine &e = m_engine;
+    e.DatabaseFile = e.ProjectFolder + QStringLiteral("sqlite.db");
+
+    const OptionsSettings options = ReadOptionsSettings(e.SettingsFolder);
+    applyMenuVisibility();
+    if (!options.server.isEmpty()) {
+        if (QFileInfo::exists(options.server)) {
+            e.DatabaseFile = options.server;
+        } else {
+            MessageRequest box;
+            box.owner = m_windows.main;
+            box.text = e.Lang.The_database_file_is_not_found + QLatin1Char('\r') + options.server;
+            box.caption = e.Lang.Error;
+            box.icon = MessageIcon::Information;
+            e.dialogs().messageBox(box);
+            m_windows.options->show();
+            return InitOutcome::Stopped;
+        }
+    }
+
+    const Status opened = e.database().OpenSqlite(e.DatabaseFile);
+    if (!opened) {
+        // The platform would end with its report of an unhandled error; ours names the file.
+        MessageRequest box;
+        box.owner = m_windows.main;
+        box.text = QStringLiteral("The database file cannot be opened:\r") + e.DatabaseFile
+            + QStringLiteral("\r\r") + opened.error();
+        box.caption = e.Lang.Error;
+        box.icon = MessageIcon::Error;
+        e.dialogs().messageBox(box);
+        return InitOutcome::Fatal;
+    }
+
+    e.DatabaseConnected = true;
+    auto probe = e.database().sqlite().query(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = \"table\""));
+    QString probeError = probe ? QString() : probe.error();
+    if (probe) {
+        while ((*probe)->next()) {
+        }
+        probeError = (*probe)->error();
+    }
+    if (!probeError.isEmpty()) {
+        e.DatabaseConnected = false;
+        MessageRequest box;
+        box.owner = m_windows.main;
+        box.text = QStringLiteral("Exception raised with message: \r") + probeError;
+        box.caption = QStringLiteral("Error");
+        box.icon = MessageIcon::Error;
+        e.dialogs().messageBox(box);
+    }
+    return InitOutcome::Ready;
+}
+
+void Application::applyMenuVisibility()
+{
+    const OptionsSettings options = ReadOptionsSettings(m_engine.SettingsFolder);
+    TfrmMainQuorix *main = m_windows.main;
+    if (options.visibleOptions)
+        main->mniOptions()->menuAction()->setVisible(*options.visibleOptions);
+    if (options.visibleReport)
+        main->mniReport()->setVisible(*options.visibleReport);
+    if (options.visibleDBLocation)
+        main->mniSettings()->setVisible(*options.visibleDBLocation);
+}
+
+InitOutcome Application::Init()
+{
+    Engine &e = m_engine;
+    // 1. ProjectFolder is set by the process entry (or the test) before the run.
+    // 2. The message table, before anything can show a message.
+    fillMessageTable();
+    // 3.
+    e.SettingsFolder = e.ProjectFolder;
+
+    // 8. The dialect of the project.
+    e.UseMySQL = ReadUseMySQL(e.SettingsFolder);
+
+    if (!e.UseMySQL) {
+        const InitOutcome outcome = openSqlite();
+        if (outcome != InitOutcome::Ready)
+            return outcome;
+    } else {
+        // 10. A server has no database file.
+        m_windows.options->hideDatabasePage();
+    }
+
+    // 15.
+    if (e.ScriptEnabled)
+        m_windows.main->setDbAction(QStringLiteral("Start"));
+    return InitOutcome::Ready;
+}
+
+void Application::FormClose()
+{
+    m_engine.database().DisconnectMySQL();
+    m_engine.database().FreeReportResults();
+}
+
+namespace {
+
+bool envFlag(const char *name)
+{
+    const QByteArray v = qgetenv(name);
+    return !v.isEmpty() && v != "0";
+}
+
+// After the main window is shown: the UI dump, the screenshots, and the unattended close.
+void runDiagnostics(TfrmMainQuorix *main)
+{
+    const QString dump = qEnvironmentVariable("QUORIX_DUMP_UI");
+    if (!dump.isEmpty()) {
+        if (Status s = WriteUiDump(dump); !s)
+            std::fprintf(stderr, "QUORIX_DUMP_UI: %s\n", qPrintable(s.error()));
+    }
+    const QString shots = qEnvironmentVariable("QUORIX_SCREENSHOTS");
+    if (!shots.isEmpty()) {
+        if (Status s = SaveScreenshots(shots); !s)
+            std::fprintf(stderr, "QUORIX_SCREENSHOTS: %s\n", qPrintable(s.error()));
+    }
+    if (envFlag("QUORIX_QUIT_AFTER_START"))
+        main->close();
+}
+
+} // namespace
+
+int RunEngine(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QStringList arguments = QCoreApplication::arguments();
+
+    Engine engine;
+    const ExecutableLocation where = LocateExecutable(
+        argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString(), QDir::currentPath(),
+        qEnvironmentVariable("PATH"));
+    engine.ProjectFolder = where.folder;
+    engine.ExecutableName = where.fileName;
+    engine.DebugMode = IsDebugSwitch(arguments);
+    engine.Format = FormatSettings::fromLocale(QLocale::system());
+    engine.setDialogs(std::make_unique<QtDialogs>(envFlag("QUORIX_NONINTERACTIVE")));
+    engine.setShell(std::make_unique<QtShell>());
+    QApplication::setApplicationName(QFileInfo(where.fileName).completeBaseName());
+
+    Application run(engine);
+    TfrmMainQuorix *main = run.windows().main;
+    if (run.Init() == InitOutcome::Fatal)
+        return 1;
+
+    main->setOnFirstShow([main] { QTimer::singleShot(0, main, [main] { runDiagnostics(main); }); });
+    main->setOnClose([&run] {
+        run.FormClose();
+        QCoreApplication::exit(0);
+    });
+    main->show();
+    return QApplication::exec();
+}
+
+} // namespace quorix

@@ -1,0 +1,73 @@
+#include "startup/TfrmMainQuorix.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace quorix {
+
+TfrmMainQuorix::TfrmMainQuorix(QWidget *parent) : TAForm(parent)
+{
+    setObjectName(QStringLiteral("frmMainQuorix"));
+    setWindowTitle(QStringLiteral("Quorix"));
+
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("MainMenu"));
+    m_mniFile = m_menuBar->addMenu(QStringLiteral("File"));
+    m_mniFile->setObjectName(QStringLiteral("mniFile"));
+    m_mniClose = m_mniFile->addAction(QStringLiteral("Close"));
+    m_mniClose->setObjectName(QStringLiteral("mniClose"));
+    m_mniOptions = m_menuBar->addMenu(QStringLiteral("Options"));
+    m_mniOptions->setObjectName(QStringLiteral("mniOptions"));
+    m_mniSettings = m_mniOptions->addAction(QStringLiteral("Settings"));
+    m_mniSettings->setObjectName(QStringLiteral("mniSettings"));
+    m_mniReport = m_mniOptions->addAction(QStringLiteral("Report designer"));
+    m_mniReport->setObjectName(QStringLiteral("mniReport"));
+    m_mniAbout = m_menuBar->addAction(QStringLiteral("About"));
+    m_mniAbout->setObjectName(QStringLiteral("mniAbout"));
+
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("ClientArea"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(m_menuBar);
+    layout->addWidget(m_client);
+
+    connect(m_mniClose, &QAction::triggered, this, &QWidget::close);
+    resize(800, 600);
+}
+
+void TfrmMainQuorix::applyRussianCaptions()
+{
+    m_mniFile->setTitle(QStringLiteral("Файл"));
+    m_mniClose->setText(QStringLiteral("Закрыть"));
+    m_mniOptions->setTitle(QStringLiteral("Инструменты"));
+    m_mniSettings->setText(QStringLiteral("Настройка"));
+    m_mniReport->setText(QStringLiteral("Открыть дизайнер отчетов"));
+    m_mniAbout->setText(QStringLiteral("О программе"));
+}
+
+void TfrmMainQuorix::showEvent(QShowEvent *event)
+{
+    TAForm::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        if (m_onFirstShow)
+            m_onFirstShow();
+    }
+}
+
+void TfrmMainQuorix::closeEvent(QCloseEvent *event)
+{
+    if (!m_closed) {
+        m_closed = true;
+        if (m_onClose)
+            m_onClose();
+    }
+    event->accept();
+}
+
+} // namespace quorix

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "forms/TAForm.h"
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace quorix {
+
+// The main window: a form like the project's others, with the menu and the area below it
+// that holds the controls of the first form of forms.xml. Its behaviour lives in the modules
+// that own it; the window only routes to them.
+class TfrmMainQuorix : public TAForm {
+    Q_OBJECT
+public:
+    explicit TfrmMainQuorix(QWidget *parent = nullptr);
+
+    QWidget *clientArea() override { return m_client; }
+    QMenuBar *mainMenu() const { return m_menuBar; }
+    QMenu *mniFile() const { return m_mniFile; }
+    QAction *mniClose() const { return m_mniClose; }
+    QMenu *mniOptions() const { return m_mniOptions; }
+    QAction *mniSettings() const { return m_mniSettings; }
+    QAction *mniReport() const { return m_mniReport; }
+    QAction *mniAbout() const { return m_mniAbout; }
+
+    // Russian captions of the menu.
+    void applyRussianCaptions();
+
+    // Called once when the window first appears, and when it closes (the shut-down sequence).
+    void setOnFirstShow(std::function<void()> handler) { m_onFirstShow = std::move(handler); }
+    void setOnClose(std::function<void()> handler) { m_onClose = std::move(handler); }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QMenuBar *m_menuBar;
+    QWidget *m_client;
+    QMenu *m_mniFile;
+    QAction *m_mniClose;
+    QMenu *m_mniOptions;
+    QAction *m_mniSettings;
+    QAction *m_mniReport;
+    QAction *m_mniAbout;
+    std::function<void()> m_onFirstShow;
+    std::function<void()> m_onClose;
+    bool m_shown = false;
+    bool m_closed = false;
+};
+
+} // namespace quorix

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/Shell.h"
+
+namespace quorix {
+
+// The desktop shell through xdg-open and the file manager's D-Bus interface.
+class QtShell final : public Shell {
+public:
+    bool open(const QString &fileOrUrl) override;
+    bool showInFolder(const QString &file) override;
+    void playSound(const QString &file) override;
+};
+
+} // namespace quorix
