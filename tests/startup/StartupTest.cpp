@@ -1,0 +1,166 @@
+// The start-up sequence on temporary project folders: the database file, the settings that
+// name it, the failure rows, and the menu.
+#include "TestEngine.h"
+#include "db/Database.h"
+#include "forms/TfrmQuorixAbout.h"
+#include "forms/TfrmQuorixImageViewer.h"
+#include "settings/TfrmOptionsQuorix.h"
+#include "startup/Application.h"
+#include "startup/TfrmMainQuorix.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quorix;
+
+namespace {
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("LANGUAGE", "");
+        qputenv("LC_ALL", "");
+        qputenv("LC_MESSAGES", "");
+        qputenv("LANG", "en_US.UTF-8");
+    }
+    test::TestEngine t;
+};
+
+} // namespace
+
+TEST_F(Startup, NewProjectCreatesTheDatabaseFile)
+{
+    Application app(t.engine());
+    EXPECT_EQ(app.Init(), InitOutcome::Ready);
+    EXPECT_TRUE(QFile::exists(t.folder() + "sqlite.db"));
+    EXPECT_EQ(t.engine().DatabaseFile, t.folder() + "sqlite.db");
+    EXPECT_EQ(t.engine().SettingsFolder, t.folder());
+    EXPECT_TRUE(t.engine().DatabaseConnected);
+    EXPECT_FALSE(t.engine().UseMySQL);
+    EXPECT_EQ(t.engine().QuoteChar(), "\"");
+    EXPECT_TRUE(t.dialogs().messages.empty());
+}
+
+TEST_F(Startup, SettingsNameAnExistingDatabaseFile)
+{
+    QTemporaryDir elsewhere;
+    const QString file = elsewhere.path() + "/shared.db";
+    t.writeFile("settings.ini", ("[Options]\nserver=" + file + "\n").toUtf8());
+    QFile(file).open(QIODevice::WriteOnly); // an empty file is a valid new database
+    Application app(t.engine());
+    EXPECT_EQ(app.Init(), InitOutcome::Ready);
+    EXPECT_EQ(t.engine().DatabaseFile, file);
+    EXPECT_FALSE(QFile::exists(t.folder() + "sqlite.db"));
+}
+
+TEST_F(Startup, SettingsNamingAMissingFileStopWithTheMessageAndTheOptions)
+{
+    const QString missing = t.folder() + "gone/orders.db";
+    t.writeFile("settings.ini", ("[Options]\nserver=" + missing + "\n").toUtf8());
+    Application app(t.engine());
+    EXPECT_EQ(app.Init(), InitOutcome::Stopped);
+    ASSERT_EQ(t.dialogs().messages.size(), 1u);
+    EXPECT_EQ(t.dialogs().messages[0].text, "The database file is not found.\r" + missing);
+    EXPECT_EQ(t.dialogs().messages[0].caption, "Error");
+    EXPECT_EQ(t.dialogs().messages[0].icon, MessageIcon::Information);
+    EXPECT_TRUE(app.windows().options->isVisible());
+    EXPECT_FALSE(t.engine().DatabaseConnected);
+    EXPECT_FALSE(QFile::exists(t.folder() + "sqlite.db"));
+}
+
+TEST_F(Startup, UkrainianUsersReadRussianTextsAndMenus)
+{
+    qputenv("LANG", "uk_UA.UTF-8");
+    t.writeFile("settings.ini", "[Options]\nserver=/nonexistent/x.db\n");
+    Application app(t.engine());
+    EXPECT_EQ(app.Init(), InitOutcome::Stopped);
+    ASSERT_EQ(t.dialogs().messages.size(), 1u);
+    EXPECT_TRUE(t.dialogs().messages[0].text.startsWith(QString::fromUtf8("Файл базы не найден.\r")));
+    EXPECT_EQ(t.dialogs().messages[0].caption, QString::fromUtf8("Ошибка"));
+    EXPECT_EQ(app.windows().main->mniFile()->title(), QString::fromUtf8("Файл"));
+    EXPECT_EQ(app.windows().main->mniAbout()->text(), QString::fromUtf8("О программе"));
+    EXPECT_EQ(app.windows().options->windowTitle(), QString::fromUtf8("Настройка"));
+}
+
+TEST_F(Startup, DatabaseThatCannotBeOpenedIsFatalWithAClearMessage)
+{
+    struct Case {
+        const char *what;
+        std::function<void(test::TestEngine &)> prepare;
+    } cases[] = {
+        {"a folder named sqlite.db", [](test::TestEngine &e) { QDir(e.folder()).mkdir("sqlite.db"); }},
+        {"a file that is not SQLite",
+         [](test::TestEngine &e) { e.writeFile("sqlite.db", QByteArray(4096, 'x')); }},
+    };
+    for (const Case &c : cases) {
+        test::TestEngine e;
+        c.prepare(e);
+        Application app(e.engine());
+        EXPECT_EQ(app.Init(), InitOutcome::Fatal) << c.what;
+        ASSERT_EQ(e.dialogs().messages.size(), 1u) << c.what;
+        EXPECT_TRUE(e.dialogs().messages[0].text.contains(e.folder() + "sqlite.db")) << c.what;
+        EXPECT_EQ(e.dialogs().messages[0].icon, MessageIcon::Error) << c.what;
+        EXPECT_FALSE(e.engine().DatabaseConnected) << c.what;
+    }
+}
+
+TEST_F(Startup, MenuVisibilityFollowsTheSettings)
+{
+    t.writeFile("settings.ini", "[Options]\nVisibleOptions=1\nVisibleReport=0\nVisibleDBLocation=abc\n");
+    Application app(t.engine());
+    ASSERT_EQ(app.Init(), InitOutcome::Ready);
+    TfrmMainQuorix *main = app.windows().main;
+    EXPECT_TRUE(main->mniOptions()->menuAction()->isVisible());
+    EXPECT_FALSE(main->mniReport()->isVisible());
+    EXPECT_TRUE(main->mniSettings()->isVisible()); // not an integer: the built-in state
+}
+
+TEST_F(Startup, DbmsSpelledOtherwiseSelectsSQLite)
+{
+    t.writeFile("settings.ini", "[Options]\nDBMS=MySQL\n");
+    Application app(t.engine());
+    EXPECT_EQ(app.Init(), InitOutcome::Ready);
+    EXPECT_FALSE(t.engine().UseMySQL);
+    EXPECT_TRUE(QFile::exists(t.folder() + "sqlite.db"));
+}
+
+TEST_F(Startup, BuiltInWindowsExistAndOnlyTheMainWindowIsMeantToShow)
+{
+    Application app(t.engine());
+    const BuiltInWindows &w = app.windows();
+    ASSERT_NE(w.main, nullptr);
+    EXPECT_EQ(w.main->objectName(), "frmMainQuorix");
+    EXPECT_EQ(w.imageViewer->windowTitle(), "Image Viewer");
+    EXPECT_EQ(w.about->windowTitle(), "About");
+    EXPECT_EQ(w.about->size(), QSize(591, 408));
+    EXPECT_EQ(w.options->windowTitle(), "Options");
+    EXPECT_FALSE(w.imageViewer->isVisible());
+    EXPECT_FALSE(w.options->isVisible());
+    EXPECT_FALSE(w.about->isVisible());
+}
+
+TEST_F(Startup, AboutOpensModallyFromTheMenu)
+{
+    Application app(t.engine());
+    ASSERT_EQ(app.Init(), InitOutcome::Ready);
+    app.windows().main->mniAbout()->trigger();
+    ASSERT_EQ(t.dialogs().modals.size(), 1u);
+    EXPECT_EQ(t.dialogs().modals[0].windowName, "frmQuorixAbout");
+}
+
+TEST_F(Startup, ClosingTheMainWindowRunsTheShutDown)
+{
+    Application app(t.engine());
+    ASSERT_EQ(app.Init(), InitOutcome::Ready);
+    ASSERT_TRUE(t.engine().database().OpenReportQuery("SELECT 1", nullptr, nullptr));
+    app.windows().main->show();
+    app.windows().main->close();
+    EXPECT_EQ(t.engine().database().reportResult(), nullptr);
+    EXPECT_FALSE(t.engine().database().mysql().isOpen());
+}
