@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Starts or stops a private MariaDB server on 127.0.0.1 with its data folder in DIR.
-#   scripts/mariadb.sh start DIR [PORT]   prints the QUORIX_TEST_MYSQL_* settings to export
+#   scripts/mariadb.sh start DIR [PORT]   (a free port when none is given) prints the QUORIX_TEST_MYSQL_* settings to export
 #   scripts/mariadb.sh stop DIR
 set -euo pipefail
 cmd=${1:?start|stop}
 dir=$(realpath -m "${2:?data folder}")
-port=${3:-33061}
+port=${3:-}
+if [ -z "$port" ]; then
+  port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+fi
 sock="$dir/mysqld.sock"
 
 case "$cmd" in
 start)
   mkdir -p "$dir"
-  if ! mariadb-admin --no-defaults --socket="$sock" -uroot ping >/dev/null 2>&1; then
+  if mariadb-admin --no-defaults --socket="$sock" -uroot ping >/dev/null 2>&1; then
+    port=$(cat "$dir/port")
+  else
+    echo "$port" >"$dir/port"
     if [ ! -d "$dir/data/mysql" ]; then
       rm -rf "$dir/data"
       mariadb-install-db --no-defaults --datadir="$dir/data" --user="$(id -un)" \
