@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-serialport-dev qt6-multimedia-dev
-  qt6-tools-dev qt6-tools-dev-tools libqt6svg6-dev
+  qt6-tools-dev qt6-tools-dev-tools qt6-svg-dev
   libcurl4-openssl-dev libsqlite3-dev libmariadb-dev
   libqrencode-dev libxlsxwriter-dev libzip-dev libpcre2-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest
