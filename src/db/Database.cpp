@@ -7,7 +7,7 @@
 
 namespace quorix::db {
 
-Database::Database(Engine &engine) : m_engine(engine) {}
+Database::Database(Engine &engine) : m_engine(engine), m_schema(engine) {}
 
 Database::~Database() = default;
 

@@ -3,6 +3,7 @@
 #include "core/Result.h"
 #include "db/Connection.h"
 #include "db/MariaDbConnection.h"
+#include "db/Schema.h"
 #include "db/SqliteConnection.h"
 
 #include <QString>
@@ -56,10 +57,15 @@ public:
     // Ends the MySQL session (harmless when never connected).
     void DisconnectMySQL();
 
+    // The in-memory schema of tables.ini (loaded at start-up, cleared at shut-down).
+    Schema &schema() { return m_schema; }
+    const Schema &schema() const { return m_schema; }
+
 private:
     Engine &m_engine;
     SqliteConnection m_sqlite;
     MariaDbConnection m_mysql;
+    Schema m_schema;
     std::unique_ptr<ResultSet> m_reportResultMySQL;
     std::unique_ptr<ResultSet> m_reportResultSQLite;
 };
