@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace quorix {
+
+// What a grid column holds and how it shows, edits and sorts it.
+enum class ColumnKind {
+    Text,      // any text
+    Number,    // a floating-point value with a display format and texts before and after
+    Date,      // a date and time (days since 1899-12-30, the time as the fraction)
+    Time,      // a time of day (the fraction of a day)
+    List,      // an index into the column's item list; each item carries an integer
+    CheckBox,  // checked or not
+    Picture,   // an index into the column's picture list
+    RowNumber, // the row's position, counted from 1; nothing stored
+};
+
+// Formula of a column's footer cell.
+enum class FooterFormula { None, Sum, Count, Average, Maximum, Minimum, Distinct };
+
+// Grid options, bit n for the n-th name of the forms.xml set "Options".
+enum GridOption : quint32 {
+    goArrowKeyExitEditing = 1u << 0,
+    goCanHideColumn = 1u << 1,
+    goDisableColumnMoving = 1u << 2,
+    goDisableKeys = 1u << 3,
+    goEscClearEdit = 1u << 4,
+    goFooter = 1u << 5,
+    goGrid = 1u << 6,
+    goHeader = 1u << 7,
+    goIndicator = 1u << 8,
+    goInput = 1u << 9,
+    goLockFixedCols = 1u << 10,
+    goMultiSelect = 1u << 11,
+    goRowResizing = 1u << 12,
+    goRowMoving = 1u << 13,
+    goSecondClickEdit = 1u << 14,
+    goSelectFullRow = 1u << 15,
+    goUseDefaultValues = 1u << 16,
+    goInplaceEditEvents = 1u << 17,
+};
+
+// Appearance options, bit n for the n-th name of the forms.xml set "AppearanceOptions".
+enum GridAppearanceOption : quint32 {
+    ao3DGridLines = 1u << 0,
+    aoAlphaBlendedSelection = 1u << 1,
+    aoBoldTextSelection = 1u << 2,
+    aoDontFillCells = 1u << 3,
+    aoHideFocus = 1u << 4,
+    aoHideSelection = 1u << 5,
+    aoHighlightSlideCells = 1u << 6,
+    aoHintMarks = 1u << 7,
+    aoIndicateSelectedCell = 1u << 8,
+    aoIndicateSortedColumn = 1u << 9,
+};
+
+// The option sets a new grid starts with.
+constexpr quint32 DefaultGridOptions =
+    goGrid | goHeader | goSelectFullRow | goDisableColumnMoving | goSecondClickEdit;
+constexpr quint32 DefaultAppearanceOptions = aoAlphaBlendedSelection;
+
+} // namespace quorix
