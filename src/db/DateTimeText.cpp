@@ -74,7 +74,7 @@ int currentYear()
     return (engine ? engine->now() : QDateTime::currentDateTime()).date().year();
 }
 
-// "yyyy-mm-dd"; a year of one or two digits falls into the 100 years around today.
+// "yyyy-mm-dd"; a year of one or two digits falls into the hundred years from fifty years ago.
 std::optional<QDate> scanDate(Scanner &s)
 {
     int yearDigits = 0;
@@ -89,9 +89,10 @@ std::optional<QDate> scanDate(Scanner &s)
         return std::nullopt;
     int y = *year;
     if (yearDigits <= 2) {
-        const int now = currentYear();
-        y += now / 100 * 100;
-        if (y < now - 50)
+        // the hundred years from fifty years ago
+        const int windowStart = currentYear() - 50;
+        y += windowStart / 100 * 100;
+        if (y < windowStart)
             y += 100;
     }
     const QDate date(y, *month, *day);
