@@ -1,6 +1,9 @@
 # Shared build helpers.
 
 function(quorix_add_subdirectory_if_present dir)
+  if(QUORIX_SKIP_SOURCES AND "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/" MATCHES "${QUORIX_SKIP_SOURCES}")
+    return()
+  endif()
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
     add_subdirectory(${dir})
   endif()

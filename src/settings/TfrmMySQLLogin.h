@@ -3,17 +3,31 @@
 #include <QDialog>
 
 class QCheckBox;
+class QShowEvent;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 
 namespace quorix {
 
-// The MySQL login dialog: server, port, user, password, database.
+class Engine;
+
+// The MySQL login dialog: server, port, user, password, database. Connect opens the engine's
+// MySQL connection on the chosen database and saves the connection settings.
 class TfrmMySQLLogin : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmMySQLLogin(QWidget *parent = nullptr);
+    explicit TfrmMySQLLogin(Engine &engine, QWidget *parent = nullptr);
+
+    // Connects with the fields' values (no database chosen) and lists the server's databases
+    // without the system ones; false after the error was shown.
+    bool FillDatabaseList();
+    // The "Connect" button.
+    void Connect();
+    // The "Cancel" button: disconnects and closes.
+    void CancelLogin();
+    // The field that gets the focus on showing: the first empty one.
+    QWidget *FirstEmptyField() const;
 
     QLineEdit *edServer() const { return m_edServer; }
     QLineEdit *edPort() const { return m_edPort; }
@@ -24,7 +38,14 @@ public:
     QPushButton *connectButton() const { return m_connect; }
     QPushButton *cancelButton() const { return m_cancel; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    bool createDatabase();
+    void showError(const QString &text);
+
+    Engine &m_engine;
     QLineEdit *m_edServer;
     QLineEdit *m_edPort;
     QLineEdit *m_edUser;

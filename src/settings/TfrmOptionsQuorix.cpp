@@ -2,6 +2,8 @@
 
 #include "core/Dialogs.h"
 #include "core/Engine.h"
+#include "settings/TfrmMySQLLogin.h"
+#include "settings/UserStore.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -15,9 +17,10 @@
 
 namespace quorix {
 
-TfrmOptionsQuorix::TfrmOptionsQuorix(QWidget *parent)
+TfrmOptionsQuorix::TfrmOptionsQuorix(Engine &engine, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint)
+    , m_engine(engine)
 {
     setObjectName(QStringLiteral("frmOptionsQuorix"));
     setWindowTitle(QStringLiteral("Options"));
@@ -85,14 +88,12 @@ TfrmOptionsQuorix::TfrmOptionsQuorix(QWidget *parent)
     connect(m_rbAppFolder, &QRadioButton::toggled, this, &TfrmOptionsQuorix::updateFileNameEnabled);
     connect(m_rbDBFilename, &QRadioButton::toggled, this, &TfrmOptionsQuorix::updateFileNameEnabled);
     connect(m_browse, &QPushButton::clicked, this, [this] {
-        Engine *engine = Engine::Current();
-        if (!engine)
-            return;
-        const QString name = engine->dialogs().openFileName(
+        const QString name = m_engine.dialogs().openFileName(
             this, QString(), QFileInfo(m_edFileName->text()).absolutePath(), QString());
         if (!name.isEmpty() && QFileInfo::exists(name))
             m_edFileName->setText(name);
     });
+    connect(m_ok, &QPushButton::clicked, this, &TfrmOptionsQuorix::Confirm);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_rbAppFolder->setChecked(true);
     m_rbSettingsIniApp->setChecked(true);
@@ -104,6 +105,52 @@ void TfrmOptionsQuorix::updateFileNameEnabled()
     const bool on = m_rbDBFilename->isChecked();
     m_edFileName->setEnabled(on);
     m_browse->setEnabled(on);
+}
+
+void TfrmOptionsQuorix::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    LoadFromSettings();
+}
+
+void TfrmOptionsQuorix::LoadFromSettings()
+{
+    m_edFileName->setEnabled(false);
+    m_browse->setEnabled(false);
+    const QString server = ReadOptions(m_engine, m_menu);
+    if (!server.isEmpty()) {
+        m_rbDBFilename->setChecked(true);
+        m_edFileName->setText(server);
+    } else {
+        m_rbAppFolder->setChecked(true);
+    }
+    updateFileNameEnabled();
+    if (IsSettingsInAppData(UserStore(), m_engine.ExecutableName))
+        m_rbSettingsIniAppData->setChecked(true);
+    else
+        m_rbSettingsIniApp->setChecked(true);
+}
+
+void TfrmOptionsQuorix::Confirm()
+{
+    auto report = [this](const Status &s) {
+        if (s)
+            return;
+        MessageRequest box;
+        box.owner = this;
+        box.text = s.error();
+        box.caption = m_engine.Lang.Error;
+        box.icon = MessageIcon::Error;
+        m_engine.dialogs().messageBox(box);
+    };
+    report(WriteOptions(m_engine, *this));
+    UserStore store;
+    report(store.writeBool(EngineStoreKey(m_engine.ExecutableName), QStringLiteral("SettingsInAppData"),
+                           m_rbSettingsIniAppData->isChecked()));
+    ComputeSettingsFolder(m_engine, this);
+    if (m_login)
+        report(WriteConnectionSettings(m_engine, *m_login));
+    accept();
 }
 
 void TfrmOptionsQuorix::hideDatabasePage()

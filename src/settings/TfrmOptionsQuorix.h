@@ -9,13 +9,29 @@ class QTabWidget;
 class QGroupBox;
 class QLabel;
 
+#include "settings/ConnectionSettings.h"
+
 namespace quorix {
 
-// The options dialog: where the database file lies and where settings.ini lives.
+class Engine;
+class TfrmMySQLLogin;
+
+// The options dialog: where the database file lies and where settings.ini lives. Changes take
+// effect at the next start.
 class TfrmOptionsQuorix : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmOptionsQuorix(QWidget *parent = nullptr);
+    explicit TfrmOptionsQuorix(Engine &engine, QWidget *parent = nullptr);
+
+    // What OK writes besides the options: the login dialog's connection fields; and the menu
+    // items that reading the options shows or hides.
+    void setLoginDialog(TfrmMySQLLogin *login) { m_login = login; }
+    void setMenuItems(const OptionMenuItems &items) { m_menu = items; }
+
+    // Fills the dialog from the settings, as on every opening.
+    void LoadFromSettings();
+    // The "OK" button.
+    void Confirm();
 
     QTabWidget *pages() const { return m_pages; }
     QWidget *databasePage() const { return m_databasePage; }
@@ -36,9 +52,15 @@ public:
     // Russian captions of the dialog.
     void applyRussianCaptions();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void updateFileNameEnabled();
 
+    Engine &m_engine;
+    TfrmMySQLLogin *m_login = nullptr;
+    OptionMenuItems m_menu;
     QTabWidget *m_pages;
     QWidget *m_databasePage;
     QWidget *m_settingsPage;

@@ -5,7 +5,7 @@
 #include "db/Database.h"
 #include "forms/TfrmQuorixAbout.h"
 #include "forms/TfrmQuorixImageViewer.h"
-#include "settings/Settings.h"
+#include "settings/ConnectionSettings.h"
 #include "settings/TfrmMySQLLogin.h"
 #include "settings/TfrmOptionsQuorix.h"
 #include "startup/Diagnostics.h"
@@ -31,9 +31,11 @@ Application::Application(Engine &engine) : m_engine(engine)
     m_windows.main = new TfrmMainQuorix;
     m_windows.main->setAttribute(Qt::WA_DeleteOnClose, false);
     m_windows.imageViewer = new TfrmQuorixImageViewer;
-    m_windows.options = new TfrmOptionsQuorix;
+    m_windows.options = new TfrmOptionsQuorix(engine);
     m_windows.about = new TfrmQuorixAbout;
-    m_windows.mysqlLogin = new TfrmMySQLLogin;
+    m_windows.mysqlLogin = new TfrmMySQLLogin(engine);
+    m_windows.options->setLoginDialog(m_windows.mysqlLogin);
+    m_windows.options->setMenuItems(menuItems());
 
     TfrmMainQuorix *main = m_windows.main;
     QObject::connect(main->mniAbout(), &QAction::triggered, main,
@@ -68,15 +70,14 @@ InitOutcome Application::openSqlite()
     Engine &e = m_engine;
     e.DatabaseFile = e.ProjectFolder + QStringLiteral("sqlite.db");
 
-    const OptionsSettings options = ReadOptionsSettings(e.SettingsFolder);
-    applyMenuVisibility();
-    if (!options.server.isEmpty()) {
-        if (QFileInfo::exists(options.server)) {
-            e.DatabaseFile = options.server;
+    const QString server = ReadOptions(e, menuItems());
+    if (!server.isEmpty()) {
+        if (QFileInfo::exists(server)) {
+            e.DatabaseFile = server;
         } else {
             MessageRequest box;
             box.owner = m_windows.main;
-            box.text = e.Lang.The_database_file_is_not_found + QLatin1Char('\r') + options.server;
+            box.text = e.Lang.The_database_file_is_not_found + QLatin1Char('\r') + server;
             box.caption = e.Lang.Error;
             box.icon = MessageIcon::Information;
             e.dialogs().messageBox(box);
@@ -119,16 +120,24 @@ InitOutcome Application::openSqlite()
     return InitOutcome::Ready;
 }
 
-void Application::applyMenuVisibility()
+OptionMenuItems Application::menuItems() const
 {
-    const OptionsSettings options = ReadOptionsSettings(m_engine.SettingsFolder);
     TfrmMainQuorix *main = m_windows.main;
-    if (options.visibleOptions)
-        main->mniOptions()->menuAction()->setVisible(*options.visibleOptions);
-    if (options.visibleReport)
-        main->mniReport()->setVisible(*options.visibleReport);
-    if (options.visibleDBLocation)
-        main->mniSettings()->setVisible(*options.visibleDBLocation);
+    return {main->mniOptions()->menuAction(), main->mniReport(), main->mniSettings()};
+}
+
+InitOutcome Application::openMySql()
+{
+    Engine &e = m_engine;
+    // a server has no database file
+    m_windows.options->hideDatabasePage();
+    // the directive counts only for a project whose script runs (and connects by itself)
+    if (e.ScriptEnabled && e.MySQLConnectDialogDisabled)
+        return InitOutcome::Ready;
+    e.dialogs().showModal(m_windows.mysqlLogin);
+    if (e.database().mysql().isOpen() && !e.database().mysql().databaseName().isEmpty())
+        e.DatabaseConnected = true;
+    return InitOutcome::Ready;
 }
 
 InitOutcome Application::Init()
@@ -137,20 +146,16 @@ InitOutcome Application::Init()
     // 1. ProjectFolder is set by the process entry (or the test) before the run.
     // 2. The message table, before anything can show a message.
     fillMessageTable();
-    // 3.
+    // 3, 4. The settings folder: the project folder, or the per-user one.
     e.SettingsFolder = e.ProjectFolder;
+    ComputeSettingsFolder(e, m_windows.main);
 
-    // 8. The dialect of the project.
-    e.UseMySQL = ReadUseMySQL(e.SettingsFolder);
+    // 8. The dialect of the project; for MySQL the login dialog is filled.
+    ReadConnectionSettings(e, *m_windows.mysqlLogin);
 
-    if (!e.UseMySQL) {
-        const InitOutcome outcome = openSqlite();
-        if (outcome != InitOutcome::Ready)
-            return outcome;
-    } else {
-        // 10. A server has no database file.
-        m_windows.options->hideDatabasePage();
-    }
+    const InitOutcome outcome = e.UseMySQL ? openMySql() : openSqlite();
+    if (outcome != InitOutcome::Ready)
+        return outcome;
 
     // 15.
     if (e.ScriptEnabled)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/ConnectionSettings.h"
+
 #include <QPointer>
 
 #include <memory>
@@ -45,8 +47,9 @@ public:
 
 private:
     void fillMessageTable();
-    void applyMenuVisibility();
+    OptionMenuItems menuItems() const;
     InitOutcome openSqlite();
+    InitOutcome openMySql();
 
     Engine &m_engine;
     BuiltInWindows m_windows;

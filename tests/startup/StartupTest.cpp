@@ -36,6 +36,7 @@ protected:
 
 TEST_F(Startup, NewProjectCreatesTheDatabaseFile)
 {
+    t.writeMinimalForms();
     Application app(t.engine());
     EXPECT_EQ(app.Init(), InitOutcome::Ready);
     EXPECT_TRUE(QFile::exists(t.folder() + "sqlite.db"));
@@ -53,6 +54,7 @@ TEST_F(Startup, SettingsNameAnExistingDatabaseFile)
     const QString file = elsewhere.path() + "/shared.db";
     t.writeFile("settings.ini", ("[Options]\nserver=" + file + "\n").toUtf8());
     QFile(file).open(QIODevice::WriteOnly); // an empty file is a valid new database
+    t.writeMinimalForms();
     Application app(t.engine());
     EXPECT_EQ(app.Init(), InitOutcome::Ready);
     EXPECT_EQ(t.engine().DatabaseFile, file);
@@ -63,6 +65,7 @@ TEST_F(Startup, SettingsNamingAMissingFileStopWithTheMessageAndTheOptions)
 {
     const QString missing = t.folder() + "gone/orders.db";
     t.writeFile("settings.ini", ("[Options]\nserver=" + missing + "\n").toUtf8());
+    t.writeMinimalForms();
     Application app(t.engine());
     EXPECT_EQ(app.Init(), InitOutcome::Stopped);
     ASSERT_EQ(t.dialogs().messages.size(), 1u);
@@ -78,6 +81,7 @@ TEST_F(Startup, UkrainianUsersReadRussianTextsAndMenus)
 {
     qputenv("LANG", "uk_UA.UTF-8");
     t.writeFile("settings.ini", "[Options]\nserver=/nonexistent/x.db\n");
+    t.writeMinimalForms();
     Application app(t.engine());
     EXPECT_EQ(app.Init(), InitOutcome::Stopped);
     ASSERT_EQ(t.dialogs().messages.size(), 1u);
@@ -101,6 +105,7 @@ TEST_F(Startup, DatabaseThatCannotBeOpenedIsFatalWithAClearMessage)
     for (const Case &c : cases) {
         test::TestEngine e;
         c.prepare(e);
+        e.writeMinimalForms();
         Application app(e.engine());
         EXPECT_EQ(app.Init(), InitOutcome::Fatal) << c.what;
         ASSERT_EQ(e.dialogs().messages.size(), 1u) << c.what;
@@ -113,6 +118,7 @@ TEST_F(Startup, DatabaseThatCannotBeOpenedIsFatalWithAClearMessage)
 TEST_F(Startup, MenuVisibilityFollowsTheSettings)
 {
     t.writeFile("settings.ini", "[Options]\nVisibleOptions=1\nVisibleReport=0\nVisibleDBLocation=abc\n");
+    t.writeMinimalForms();
     Application app(t.engine());
     ASSERT_EQ(app.Init(), InitOutcome::Ready);
     TfrmMainQuorix *main = app.windows().main;
@@ -124,6 +130,7 @@ TEST_F(Startup, MenuVisibilityFollowsTheSettings)
 TEST_F(Startup, DbmsSpelledOtherwiseSelectsSQLite)
 {
     t.writeFile("settings.ini", "[Options]\nDBMS=MySQL\n");
+    t.writeMinimalForms();
     Application app(t.engine());
     EXPECT_EQ(app.Init(), InitOutcome::Ready);
     EXPECT_FALSE(t.engine().UseMySQL);
@@ -132,6 +139,7 @@ TEST_F(Startup, DbmsSpelledOtherwiseSelectsSQLite)
 
 TEST_F(Startup, BuiltInWindowsExistAndOnlyTheMainWindowIsMeantToShow)
 {
+    t.writeMinimalForms();
     Application app(t.engine());
     const BuiltInWindows &w = app.windows();
     ASSERT_NE(w.main, nullptr);
@@ -147,6 +155,7 @@ TEST_F(Startup, BuiltInWindowsExistAndOnlyTheMainWindowIsMeantToShow)
 
 TEST_F(Startup, AboutOpensModallyFromTheMenu)
 {
+    t.writeMinimalForms();
     Application app(t.engine());
     ASSERT_EQ(app.Init(), InitOutcome::Ready);
     app.windows().main->mniAbout()->trigger();
@@ -156,6 +165,7 @@ TEST_F(Startup, AboutOpensModallyFromTheMenu)
 
 TEST_F(Startup, ClosingTheMainWindowRunsTheShutDown)
 {
+    t.writeMinimalForms();
     Application app(t.engine());
     ASSERT_EQ(app.Init(), InitOutcome::Ready);
     ASSERT_TRUE(t.engine().database().OpenReportQuery("SELECT 1", nullptr, nullptr));

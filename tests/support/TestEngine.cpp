@@ -30,6 +30,12 @@ void TestEngine::writeFile(const QString &relativeName, const QByteArray &conten
         f.write(content);
 }
 
+void TestEngine::writeMinimalForms() const
+{
+    writeFile(QStringLiteral("forms.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<main>\n  <frmMain Caption=\"Test\"/>\n</main>\n");
+}
+
 MySqlServer MySqlServer::fromEnvironment()
 {
     MySqlServer s;

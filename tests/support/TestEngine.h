@@ -23,6 +23,8 @@ public:
     QString folder() const { return m_engine->ProjectFolder; }
     // Writes a file below the project folder (creating its folders).
     void writeFile(const QString &relativeName, const QByteArray &content) const;
+    // A forms.xml holding only the main window, for tests of the start-up sequence.
+    void writeMinimalForms() const;
 
 private:
     QTemporaryDir m_dir;
