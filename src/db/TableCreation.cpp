@@ -206,8 +206,13 @@ Status CreateTables(Connection &connection, const QString &tablesIniPath)
     const Expected<IniFile> ini = IniFile::load(tablesIniPath);
     if (!ini)
         return Error{ini.error()};
+    return CreateTables(connection, *ini, QFileInfo(tablesIniPath).fileName());
+}
+
+Status CreateTables(Connection &connection, const IniFile &tablesIni, const QString &fileName)
+{
     const Dialect &dialect = connection.dialect();
-    const std::vector<const IniFile::Section *> sections = tables(*ini, QString());
+    const std::vector<const IniFile::Section *> sections = tables(tablesIni, QString());
 
     QString failure;
     for (const QString &sql : dialect.table.before) {
@@ -221,7 +226,7 @@ Status CreateTables(Connection &connection, const QString &tablesIniPath)
             const Status s = connection.execute(createStatement(*section, dialect));
             if (!s) {
                 QStringList lines{s.error()};
-                lines += TablesIniNotes(*ini, QFileInfo(tablesIniPath).fileName(), section->name);
+                lines += TablesIniNotes(tablesIni, fileName, section->name);
                 failure = lines.join(QLatin1Char('\r'));
                 break;
             }

@@ -31,5 +31,7 @@ QStringList TablesIniNotes(const IniFile &tablesIni, const QString &fileName,
 // first one fails, and the statements after (checks on again), also after a failure.
 // The error is the first failure's text, followed by the notes on that table's section.
 Status CreateTables(Connection &connection, const QString &tablesIniPath);
+// The same from a file already read; fileName names it in the notes.
+Status CreateTables(Connection &connection, const IniFile &tablesIni, const QString &fileName);
 
 } // namespace quorix::db
