@@ -1,5 +1,15 @@
 #include "forms/TAForm.h"
 
+#include "controls/Control.h"
+#include "controls/VclLook.h"
+#include "forms/AttributeValues.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <functional>
+
 namespace quorix {
 
 TAForm::TAForm(QWidget *parent) : QWidget(parent, Qt::Window) {}
@@ -12,6 +22,269 @@ QObject *TAForm::calledFormObject() const
 void TAForm::setCalledFormObject(QObject *form)
 {
     m_calledForm = qobject_cast<TAForm *>(form);
+}
+
+void TAForm::setWidth(int v)
+{
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(std::max(0, v), height());
+    applySizeLimits();
+}
+
+void TAForm::setHeight(int v)
+{
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(width(), std::max(0, v));
+    applySizeLimits();
+}
+
+int TAForm::clientWidth() const
+{
+    return width() - nonClientSize().width();
+}
+
+void TAForm::setClientWidth(int v)
+{
+    setWidth(std::max(0, v) + nonClientSize().width());
+    QWidget *client = clientArea();
+    if (client != this)
+        client->resize(std::max(0, v), client->height());
+}
+
+int TAForm::clientHeight() const
+{
+    return height() - nonClientSize().height();
+}
+
+void TAForm::setClientHeight(int v)
+{
+    setHeight(std::max(0, v) + nonClientSize().height());
+    QWidget *client = clientArea();
+    if (client != this)
+        client->resize(client->width(), std::max(0, v));
+}
+
+void TAForm::setColor(int color)
+{
+    m_color = color;
+    if (color == clNone || color == clDefault)
+        return;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ColorFromValue(color));
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+void TAForm::setAlphaBlend(bool on)
+{
+    m_alphaBlend = on;
+    setWindowOpacity(on ? qBound(0, m_alphaBlendValue, 255) / 255.0 : 1.0);
+}
+
+void TAForm::setAlphaBlendValue(int v)
+{
+    m_alphaBlendValue = v;
+    setAlphaBlend(m_alphaBlend);
+}
+
+void TAForm::setBiDiMode(int mode)
+{
+    m_biDiMode = mode;
+    setLayoutDirection(mode == bdLeftToRight ? Qt::LeftToRight : Qt::RightToLeft);
+}
+
+void TAForm::setBorderIcons(int icons)
+{
+    m_borderIcons = icons;
+    applyWindowFlags();
+}
+
+void TAForm::setBorderStyle(int style)
+{
+    m_borderStyle = style;
+    applyWindowFlags();
+    applySizeLimits();
+}
+
+bool TAForm::isSizeable() const
+{
+    return m_borderStyle == bsSizeable || m_borderStyle == bsSizeToolWin;
+}
+
+void TAForm::applyWindowFlags()
+{
+    // Every form stays a top-level window of its own, so each has its own task-bar entry.
+    Qt::WindowFlags flags = Qt::Window;
+    if (m_borderStyle == bsNone) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        const bool dialogFrame = m_borderStyle == bsDialog || m_borderStyle == bsToolWindow
+            || m_borderStyle == bsSizeToolWin;
+        if (m_borderIcons & biSystemMenu) {
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (!dialogFrame) {
+                if (m_borderIcons & biMinimize)
+                    flags |= Qt::WindowMinimizeButtonHint;
+                if (m_borderIcons & biMaximize)
+                    flags |= Qt::WindowMaximizeButtonHint;
+            }
+            if (m_borderIcons & biHelp)
+                flags |= Qt::WindowContextHelpButtonHint;
+        }
+    }
+    if (windowFlags() != flags) {
+        const bool shown = isVisible();
+        setWindowFlags(flags);
+        if (shown)
+            show();
+    }
+}
+
+void TAForm::setMaxHeight(int v)
+{
+    m_maxHeight = v;
+    applySizeLimits();
+}
+
+void TAForm::setMaxWidth(int v)
+{
+    m_maxWidth = v;
+    applySizeLimits();
+}
+
+void TAForm::setMinHeight(int v)
+{
+    m_minHeight = v;
+    applySizeLimits();
+}
+
+void TAForm::setMinWidth(int v)
+{
+    m_minWidth = v;
+    applySizeLimits();
+}
+
+void TAForm::applySizeLimits()
+{
+    if (!isSizeable()) {
+        setFixedSize(size());
+        return;
+    }
+    setMinimumSize(std::max(0, m_minWidth), std::max(0, m_minHeight));
+    setMaximumSize(m_maxWidth > 0 ? m_maxWidth : QWIDGETSIZE_MAX,
+                   m_maxHeight > 0 ? m_maxHeight : QWIDGETSIZE_MAX);
+}
+
+void TAForm::setCursorCode(int code)
+{
+    m_cursor = code;
+    ApplyCursorCode(this, code);
+}
+
+int TAForm::vclWindowState() const
+{
+    const Qt::WindowStates s = windowState();
+    if (s & Qt::WindowMinimized)
+        return wsMinimized;
+    if (s & Qt::WindowMaximized)
+        return wsMaximized;
+    return wsNormal;
+}
+
+void TAForm::setVclWindowState(int state)
+{
+    Qt::WindowStates s = Qt::WindowNoState;
+    if (state == wsMinimized)
+        s = Qt::WindowMinimized;
+    else if (state == wsMaximized)
+        s = Qt::WindowMaximized;
+    if (s != Qt::WindowNoState && !isSizeable()) {
+        // A fixed frame cannot grow to the screen; lift the limits for the maximised window.
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    setWindowState(s);
+}
+
+void TAForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        placeOnFirstShow();
+    }
+}
+
+void TAForm::placeOnFirstShow()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    QRect area;
+    switch (m_position) {
+    case poScreenCenter:
+    case poDesktopCenter:
+        if (QScreen *s = screen())
+            area = s->availableGeometry();
+        break;
+    case poMainFormCenter:
+    case poOwnerFormCenter:
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w != this && w->isVisible() && qobject_cast<TAForm *>(w)) {
+                area = w->frameGeometry();
+                break;
+            }
+        }
+        if (area.isNull() && screen())
+            area = screen()->availableGeometry();
+        break;
+    default:
+        return;
+    }
+    if (area.isNull())
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(area.center());
+    move(frame.topLeft());
+}
+
+void TAForm::SetFocusNextControl()
+{
+    QWidget *client = clientArea();
+    std::vector<QWidget *> order;
+    // The form's whole tab order, nested controls included; only direct ones qualify.
+    std::function<void(QWidget *)> collect = [&](QWidget *w) {
+        for (Control *c : TabSequence(w)) {
+            order.push_back(c->widget());
+            collect(c->widget());
+        }
+    };
+    collect(client);
+    if (order.empty()) {
+        if (QWidget *f = focusWidget())
+            f->clearFocus();
+        return;
+    }
+    QWidget *current = focusWidget();
+    while (current && current != this && std::find(order.begin(), order.end(), current) == order.end())
+        current = current->parentWidget();
+    const auto it = std::find(order.begin(), order.end(), current);
+    const int start = it == order.end() ? int(order.size()) - 1 : int(it - order.begin());
+    int i = start;
+    do {
+        i = (i + 1) % int(order.size());
+        QWidget *w = order[size_t(i)];
+        Control *c = Control::of(w);
+        if (w->parentWidget() == client && w->isVisibleTo(this) && w->isEnabled() && c
+            && c->readTabStop()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    } while (i != start);
+    if (QWidget *f = focusWidget())
+        f->clearFocus();
 }
 
 } // namespace quorix

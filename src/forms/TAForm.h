@@ -5,9 +5,12 @@
 
 namespace quorix {
 
+class EventRouter;
+
 // Base of every project form and of the main window. The dbOn properties hold the names of
 // the script procedures that handle the form's events; dbAction says why the form was last
-// opened or closed.
+// opened or closed. The other properties are the window attributes forms.xml sets; colours,
+// positions and names use the forms.xml values (see forms/AttributeValues.h).
 class TAForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString dbAction MEMBER m_dbAction)
@@ -26,6 +29,35 @@ class TAForm : public QWidget {
     Q_PROPERTY(QString dbOnResize MEMBER m_dbOnResize)
     Q_PROPERTY(QString dbOnShow MEMBER m_dbOnShow)
     Q_PROPERTY(int ModalResult MEMBER m_modalResult)
+    Q_PROPERTY(QString Name READ objectName WRITE setObjectName)
+    Q_PROPERTY(QString Caption READ windowTitle WRITE setWindowTitle)
+    Q_PROPERTY(int Left READ x WRITE setLeft)
+    Q_PROPERTY(int Top READ y WRITE setTop)
+    Q_PROPERTY(int Width READ width WRITE setWidth)
+    Q_PROPERTY(int Height READ height WRITE setHeight)
+    Q_PROPERTY(int ClientWidth READ clientWidth WRITE setClientWidth)
+    Q_PROPERTY(int ClientHeight READ clientHeight WRITE setClientHeight)
+    Q_PROPERTY(bool Visible READ isVisible WRITE setVisible)
+    Q_PROPERTY(bool Enabled READ isEnabled WRITE setEnabled)
+    Q_PROPERTY(int Position MEMBER m_position)
+    Q_PROPERTY(int Color READ color WRITE setColor)
+    Q_PROPERTY(bool AlphaBlend READ alphaBlend WRITE setAlphaBlend)
+    Q_PROPERTY(int AlphaBlendValue READ alphaBlendValue WRITE setAlphaBlendValue)
+    Q_PROPERTY(bool AutoScroll MEMBER m_autoScroll)
+    Q_PROPERTY(int BiDiMode READ biDiMode WRITE setBiDiMode)
+    Q_PROPERTY(int BorderIcons READ borderIcons WRITE setBorderIcons)
+    Q_PROPERTY(int BorderStyle READ borderStyle WRITE setBorderStyle)
+    Q_PROPERTY(int MaxHeight READ maxHeight WRITE setMaxHeight)
+    Q_PROPERTY(int MaxWidth READ maxWidth WRITE setMaxWidth)
+    Q_PROPERTY(int MinHeight READ minHeight WRITE setMinHeight)
+    Q_PROPERTY(int MinWidth READ minWidth WRITE setMinWidth)
+    Q_PROPERTY(int Cursor READ cursorCode WRITE setCursorCode)
+    Q_PROPERTY(bool KeyPreview MEMBER m_keyPreview)
+    Q_PROPERTY(bool TransparentColor MEMBER m_transparentColor)
+    Q_PROPERTY(int WindowState READ vclWindowState WRITE setVclWindowState)
+    Q_PROPERTY(int Tag MEMBER m_tag)
+    Q_PROPERTY(QString Hint MEMBER m_hint)
+    Q_PROPERTY(bool ShowHint MEMBER m_showHint)
 
 public:
     explicit TAForm(QWidget *parent = nullptr);
@@ -38,9 +70,62 @@ public:
     // The widget that holds the form's controls: the form itself, or the area below a menu.
     virtual QWidget *clientArea() { return this; }
 
+    // Moves the focus to the next tab stop placed directly on the form, wrapping around; no
+    // control has the focus afterwards when none qualifies.
+    Q_INVOKABLE void SetFocusNextControl();
+
+    void setLeft(int v) { move(v, y()); }
+    void setTop(int v) { move(x(), v); }
+    void setWidth(int v);
+    void setHeight(int v);
+    int clientWidth() const;
+    void setClientWidth(int v);
+    int clientHeight() const;
+    void setClientHeight(int v);
+    int color() const { return m_color; }
+    void setColor(int color);
+    bool alphaBlend() const { return m_alphaBlend; }
+    void setAlphaBlend(bool on);
+    int alphaBlendValue() const { return m_alphaBlendValue; }
+    void setAlphaBlendValue(int v);
+    int biDiMode() const { return m_biDiMode; }
+    void setBiDiMode(int mode);
+    int borderIcons() const { return m_borderIcons; }
+    void setBorderIcons(int icons);
+    int borderStyle() const { return m_borderStyle; }
+    void setBorderStyle(int style);
+    int maxHeight() const { return m_maxHeight; }
+    void setMaxHeight(int v);
+    int maxWidth() const { return m_maxWidth; }
+    void setMaxWidth(int v);
+    int minHeight() const { return m_minHeight; }
+    void setMinHeight(int v);
+    int minWidth() const { return m_minWidth; }
+    void setMinWidth(int v);
+    int cursorCode() const { return m_cursor; }
+    void setCursorCode(int code);
+    int vclWindowState() const;
+    void setVclWindowState(int state);
+    int position() const { return m_position; }
+    void setPosition(int position) { m_position = position; }
+    bool keyPreview() const { return m_keyPreview; }
+    bool isSizeable() const;
+
+    // The shared event handlers; set on the main window, whose handlers every form uses.
+    EventRouter *eventRouter() const { return m_eventRouter; }
+    void setEventRouter(EventRouter *router) { m_eventRouter = router; }
+
+protected:
+    // Space the window adds around its client area (the main window's menu bar).
+    virtual QSize nonClientSize() const { return {}; }
+    void showEvent(QShowEvent *event) override;
+
 private:
     QObject *calledFormObject() const;
     void setCalledFormObject(QObject *form);
+    void applyWindowFlags();
+    void applySizeLimits();
+    void placeOnFirstShow();
 
     QString m_dbAction;
     QPointer<TAForm> m_calledForm;
@@ -48,6 +133,23 @@ private:
         m_dbOnKeyUp, m_dbOnMouseDown, m_dbOnMouseEnter, m_dbOnMouseLeave, m_dbOnMouseMove,
         m_dbOnMouseUp, m_dbOnResize, m_dbOnShow;
     int m_modalResult = 0;
+    int m_position = 4; // poScreenCenter
+    int m_color = -16777201;
+    bool m_alphaBlend = false;
+    int m_alphaBlendValue = 255;
+    bool m_autoScroll = false;
+    int m_biDiMode = 0;
+    int m_borderIcons = 3;  // system menu and minimise
+    int m_borderStyle = 2;  // bsSizeable until forms.xml says otherwise
+    int m_maxHeight = 0, m_maxWidth = 0, m_minHeight = 0, m_minWidth = 0;
+    int m_cursor = 0;
+    bool m_keyPreview = false;
+    bool m_transparentColor = false;
+    int m_tag = 0;
+    QString m_hint;
+    bool m_showHint = false;
+    bool m_placed = false;
+    EventRouter *m_eventRouter = nullptr;
 };
 
 } // namespace quorix

@@ -1,0 +1,37 @@
+#include "controls/TdbCheckBox.h"
+
+namespace quorix {
+
+TdbCheckBox::TdbCheckBox(QWidget *parent) : QCheckBox(parent), Control(this) {}
+
+TCheckBoxState TdbCheckBox::readState() const
+{
+    switch (checkState()) {
+    case Qt::Checked: return cbChecked;
+    case Qt::PartiallyChecked: return cbGrayed;
+    default: return cbUnchecked;
+    }
+}
+
+void TdbCheckBox::writeState(TCheckBoxState state)
+{
+    if (state == cbGrayed) {
+        // A grayed state needs the third state even when the user may not pick it.
+        const bool allow = isTristate();
+        setTristate(true);
+        setCheckState(Qt::PartiallyChecked);
+        setTristate(allow);
+        if (!allow)
+            setCheckState(Qt::PartiallyChecked);
+        return;
+    }
+    setCheckState(state == cbChecked ? Qt::Checked : Qt::Unchecked);
+}
+
+void TdbCheckBox::writeAlignment(int alignment)
+{
+    m_alignment = alignment;
+    setLayoutDirection(alignment == 0 ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+} // namespace quorix

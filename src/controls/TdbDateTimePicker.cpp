@@ -1,0 +1,143 @@
+#include "controls/TdbDateTimePicker.h"
+
+#include "core/Engine.h"
+
+#include <QCalendarWidget>
+#include <QEvent>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QStyle>
+
+namespace quorix {
+
+TdbDateTimePicker::TdbDateTimePicker(QWidget *parent) : QDateTimeEdit(parent), Control(this)
+{
+    m_check = new QCheckBox(this);
+    m_check->setObjectName(QStringLiteral("qt_check"));
+    m_check->setFocusPolicy(Qt::NoFocus);
+    m_check->setChecked(false);
+    connect(m_check, &QCheckBox::toggled, this, [this](bool on) {
+        // An unchecked picker shows its value greyed.
+        lineEdit()->setEnabled(on || m_check->isHidden());
+    });
+    const Engine *engine = Engine::Current();
+    setDateTime(engine ? engine->now() : QDateTime::currentDateTime());
+    setPopup(true);
+    updateDisplayFormat();
+    layoutCheckBox();
+    lineEdit()->setEnabled(false);
+}
+
+void TdbDateTimePicker::setDbKind(const QString &kind)
+{
+    m_dbKind = kind;
+    m_timeKind = kind == QLatin1String("dtkTime");
+    if (m_timeKind) {
+        setPopup(false);
+    } else if (kind == QLatin1String("dtkMonthYear")) {
+        setPopup(false);
+        const Engine *engine = Engine::Current();
+        const QDate today = (engine ? engine->now() : QDateTime::currentDateTime()).date();
+        setDateTime(QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0)));
+    } else {
+        setPopup(true);
+    }
+    updateDisplayFormat();
+}
+
+void TdbDateTimePicker::writeFormat(const QString &format)
+{
+    m_format = format;
+    updateDisplayFormat();
+}
+
+void TdbDateTimePicker::writeDateFormat(int v)
+{
+    m_dateFormat = v;
+    updateDisplayFormat();
+}
+
+void TdbDateTimePicker::updateDisplayFormat()
+{
+    if (!m_format.isEmpty()) {
+        setDisplayFormat(QtDisplayFormat(m_format));
+        return;
+    }
+    const QLocale locale;
+    if (m_timeKind)
+        setDisplayFormat(locale.timeFormat(QLocale::ShortFormat));
+    else
+        setDisplayFormat(locale.dateFormat(m_dateFormat == 1 ? QLocale::LongFormat : QLocale::ShortFormat));
+}
+
+bool TdbDateTimePicker::readShowCheckbox() const
+{
+    return !m_check->isHidden();
+}
+
+void TdbDateTimePicker::writeShowCheckbox(bool on)
+{
+    m_check->setVisible(on);
+    layoutCheckBox();
+    lineEdit()->setEnabled(!on || m_check->isChecked());
+}
+
+bool TdbDateTimePicker::readChecked() const
+{
+    return m_check->isChecked();
+}
+
+void TdbDateTimePicker::writeChecked(bool on)
+{
+    m_check->setChecked(on);
+    lineEdit()->setEnabled(on || m_check->isHidden());
+}
+
+void TdbDateTimePicker::resizeEvent(QResizeEvent *event)
+{
+    QDateTimeEdit::resizeEvent(event);
+    layoutCheckBox();
+}
+
+void TdbDateTimePicker::layoutCheckBox()
+{
+    const QSize box = m_check->sizeHint();
+    const int left = 3;
+    m_check->setGeometry(left, (height() - box.height()) / 2, box.width(), box.height());
+    lineEdit()->setTextMargins(m_check->isHidden() ? 0 : box.width() + 1, 0, 0, 0);
+}
+
+void TdbDateTimePicker::setPopup(bool on)
+{
+    setCalendarPopup(on);
+    if (!on)
+        return;
+    // The calendar's pop-up window tells when the list drops down and closes up.
+    if (QCalendarWidget *calendar = calendarWidget()) {
+        QWidget *popup = calendar->window();
+        if (popup != window()) {
+            popup->removeEventFilter(this);
+            popup->installEventFilter(this);
+        }
+    }
+}
+
+bool TdbDateTimePicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show)
+        emit dropDown();
+    else if (event->type() == QEvent::Hide)
+        emit closeUp();
+    return QDateTimeEdit::eventFilter(watched, event);
+}
+
+QString QtDisplayFormat(const QString &picture)
+{
+    // The pictures agree with Qt's except for the AM/PM marker.
+    QString out = picture;
+    out.replace(QLatin1String("tt"), QLatin1String("AP"));
+    return out;
+}
+
+} // namespace quorix
