@@ -3,6 +3,7 @@
 #include "core/Dialogs.h"
 #include "core/Engine.h"
 #include "db/Database.h"
+#include "forms/FormBuilder.h"
 #include "forms/TfrmQuorixAbout.h"
 #include "forms/TfrmQuorixImageViewer.h"
 #include "settings/ConnectionSettings.h"
@@ -140,6 +141,28 @@ InitOutcome Application::openMySql()
     return InitOutcome::Ready;
 }
 
+namespace {
+
+// Step 5: the forms and controls of forms.xml. A missing or malformed file, or a component
+// name that is no identifier or repeats, is reported with the file, line and column.
+bool buildProjectForms(Engine &e, TfrmMainQuorix *main)
+{
+    std::vector<TAForm *> forms;
+    const Status built = LoadForms(main, e.ProjectFolder + QStringLiteral("forms.xml"), e, &forms);
+    main->adoptProjectForms(forms);
+    if (built)
+        return true;
+    MessageRequest box;
+    box.owner = main;
+    box.text = built.error();
+    box.caption = e.Lang.Error.isEmpty() ? QStringLiteral("Error") : e.Lang.Error;
+    box.icon = MessageIcon::Error;
+    e.dialogs().messageBox(box);
+    return false;
+}
+
+} // namespace
+
 InitOutcome Application::Init()
 {
     Engine &e = m_engine;
@@ -149,6 +172,10 @@ InitOutcome Application::Init()
     // 3, 4. The settings folder: the project folder, or the per-user one.
     e.SettingsFolder = e.ProjectFolder;
     ComputeSettingsFolder(e, m_windows.main);
+
+    // 5. The forms and controls; the program cannot go on without them.
+    if (!buildProjectForms(e, m_windows.main))
+        return InitOutcome::Fatal;
 
     // 8. The dialect of the project; for MySQL the login dialog is filled.
     ReadConnectionSettings(e, *m_windows.mysqlLogin);

@@ -1,5 +1,7 @@
 #include "startup/TfrmMainQuorix.h"
 
+#include "forms/EventRouter.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
@@ -38,6 +40,31 @@ TfrmMainQuorix::TfrmMainQuorix(QWidget *parent) : TAForm(parent)
 
     connect(m_mniClose, &QAction::triggered, this, &QWidget::close);
     resize(800, 600);
+    setSharedHandlers(std::make_unique<EventRouter>());
+}
+
+TfrmMainQuorix::~TfrmMainQuorix()
+{
+    // Events raised while the windows go away reach no handler.
+    setEventRouter(nullptr);
+    for (TAForm *form : m_projectForms)
+        delete form;
+}
+
+void TfrmMainQuorix::adoptProjectForms(const std::vector<TAForm *> &forms)
+{
+    m_projectForms.insert(m_projectForms.end(), forms.begin(), forms.end());
+}
+
+void TfrmMainQuorix::setSharedHandlers(std::unique_ptr<EventRouter> router)
+{
+    m_router = std::move(router);
+    setEventRouter(m_router.get());
+}
+
+QSize TfrmMainQuorix::nonClientSize() const
+{
+    return {0, m_menuBar->isHidden() ? 0 : m_menuBar->sizeHint().height()};
 }
 
 void TfrmMainQuorix::applyRussianCaptions()

@@ -3,12 +3,16 @@
 #include "forms/TAForm.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
 class QMenuBar;
 
 namespace quorix {
+
+class EventRouter;
 
 // The main window: a form like the project's others, with the menu and the area below it
 // that holds the controls of the first form of forms.xml. Its behaviour lives in the modules
@@ -17,6 +21,13 @@ class TfrmMainQuorix : public TAForm {
     Q_OBJECT
 public:
     explicit TfrmMainQuorix(QWidget *parent = nullptr);
+    ~TfrmMainQuorix() override;
+
+    // The project forms built from forms.xml; the main window releases them with itself.
+    void adoptProjectForms(const std::vector<TAForm *> &forms);
+    const std::vector<TAForm *> &projectForms() const { return m_projectForms; }
+    // Replaces the shared event handlers (the main window owns them).
+    void setSharedHandlers(std::unique_ptr<EventRouter> router);
 
     QWidget *clientArea() override { return m_client; }
     QMenuBar *mainMenu() const { return m_menuBar; }
@@ -35,6 +46,7 @@ public:
     void setOnClose(std::function<void()> handler) { m_onClose = std::move(handler); }
 
 protected:
+    QSize nonClientSize() const override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -51,6 +63,8 @@ private:
     std::function<void()> m_onClose;
     bool m_shown = false;
     bool m_closed = false;
+    std::vector<TAForm *> m_projectForms;
+    std::unique_ptr<EventRouter> m_router;
 };
 
 } // namespace quorix
