@@ -122,10 +122,10 @@ private:
     void onHeaderClicked(int logical);
     void showColumnMenu(const QPoint &globalPos);
 
-    GridModel *m_model;
-    GridHeader *m_header;
-    GridFooter *m_footer;
-    GridDelegate *m_delegate;
+    GridModel *m_model = nullptr;
+    GridHeader *m_header = nullptr;
+    GridFooter *m_footer = nullptr;
+    GridDelegate *m_delegate = nullptr;
     quint32 m_options = DefaultGridOptions;
     quint32 m_appearance = DefaultAppearanceOptions;
     int m_footerHeight = 18;

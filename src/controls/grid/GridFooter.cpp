@@ -80,4 +80,9 @@ void GridFooter::mousePressEvent(QMouseEvent *event)
     event->accept();
 }
 
+void GridFooter::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
 } // namespace quorix
