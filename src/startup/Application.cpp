@@ -3,6 +3,7 @@
 #include "core/Dialogs.h"
 #include "core/Engine.h"
 #include "db/Database.h"
+#include "db/SchemaStartup.h"
 #include "forms/FormBuilder.h"
 #include "forms/TfrmQuorixAbout.h"
 #include "forms/TfrmQuorixImageViewer.h"
@@ -87,6 +88,8 @@ InitOutcome Application::openSqlite()
         }
     }
 
+    // 9.3 Whether the file is new: opening creates a missing one.
+    const bool newFile = !QFileInfo::exists(e.DatabaseFile);
     const Status opened = e.database().OpenSqlite(e.DatabaseFile);
     if (!opened) {
         // The platform would end with its report of an unhandled error; ours names the file.
@@ -99,6 +102,10 @@ InitOutcome Application::openSqlite()
         e.dialogs().messageBox(box);
         return InitOutcome::Fatal;
     }
+
+    // 9.6 The tables of a new file.
+    if (newFile)
+        db::CreateTablesAtStartup(e, e.database().sqlite(), m_windows.main);
 
     e.DatabaseConnected = true;
     auto probe = e.database().sqlite().query(
@@ -138,6 +145,9 @@ InitOutcome Application::openMySql()
     e.dialogs().showModal(m_windows.mysqlLogin);
     if (e.database().mysql().isOpen() && !e.database().mysql().databaseName().isEmpty())
         e.DatabaseConnected = true;
+    // 10.5 The tables, at every start: missing ones are created, existing ones left alone.
+    if (e.DatabaseConnected)
+        db::CreateTablesAtStartup(e, e.database().mysql(), m_windows.main);
     return InitOutcome::Ready;
 }
 
@@ -184,6 +194,9 @@ InitOutcome Application::Init()
     if (outcome != InitOutcome::Ready)
         return outcome;
 
+    // 11. The schema into memory.
+    db::LoadSchemaAtStartup(e, m_windows.main);
+
     // 15.
     if (e.ScriptEnabled)
         m_windows.main->setDbAction(QStringLiteral("Start"));
@@ -194,6 +207,7 @@ void Application::FormClose()
 {
     m_engine.database().DisconnectMySQL();
     m_engine.database().FreeReportResults();
+    m_engine.database().schema().Clear();
 }
 
 namespace {
