@@ -8,6 +8,7 @@
 #include "forms/TfrmQuorixAbout.h"
 #include "forms/TfrmQuorixImageViewer.h"
 #include "settings/ConnectionSettings.h"
+#include "settings/GridLayout.h"
 #include "settings/TfrmMySQLLogin.h"
 #include "settings/TfrmOptionsQuorix.h"
 #include "startup/Diagnostics.h"
@@ -187,6 +188,9 @@ InitOutcome Application::Init()
     if (!buildProjectForms(e, m_windows.main))
         return InitOutcome::Fatal;
 
+    // 6. The grids' saved column layout (the grids exist once the forms are built).
+    LoadGridColumns(SettingsIniPath(e), projectForms());
+
     // 8. The dialect of the project; for MySQL the login dialog is filled.
     ReadConnectionSettings(e, *m_windows.mysqlLogin);
 
@@ -203,8 +207,19 @@ InitOutcome Application::Init()
     return InitOutcome::Ready;
 }
 
+QList<QWidget *> Application::projectForms() const
+{
+    QList<QWidget *> forms{m_windows.main};
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != m_windows.main && w->inherits("quorix::TAForm"))
+            forms << w;
+    }
+    return forms;
+}
+
 void Application::FormClose()
 {
+    SaveGridColumns(m_engine, SettingsIniPath(m_engine), projectForms());
     m_engine.database().DisconnectMySQL();
     m_engine.database().FreeReportResults();
     m_engine.database().schema().Clear();

@@ -2,7 +2,10 @@
 
 #include "settings/ConnectionSettings.h"
 
+#include <QList>
 #include <QPointer>
+
+class QWidget;
 
 #include <memory>
 
@@ -48,6 +51,8 @@ public:
 private:
     void fillMessageTable();
     OptionMenuItems menuItems() const;
+    // The main window first, then every other project form.
+    QList<QWidget *> projectForms() const;
     InitOutcome openSqlite();
     InitOutcome openMySql();
 

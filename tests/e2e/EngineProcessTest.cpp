@@ -48,9 +48,17 @@ EngineRun runEngine(const QString &projectFolder, const QStringList &extraEnv = 
 
 } // namespace
 
-TEST(EngineProcess, EmptyFolderGetsItsDatabaseAndAUiDump)
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(EngineProcess, NewProjectGetsItsDatabaseAndAUiDump)
 {
     QTemporaryDir dir;
+    writeFile(dir.path() + "/forms.xml", "<main><frmOrders Caption=\"Orders\"/></main>");
     const QString dump = dir.path() + "/ui.json";
     const QString shots = dir.path() + "/shots";
     const EngineRun r = runEngine(dir.path(), {"QUORIX_DUMP_UI=" + dump, "QUORIX_SCREENSHOTS=" + shots});
@@ -63,12 +71,12 @@ TEST(EngineProcess, EmptyFolderGetsItsDatabaseAndAUiDump)
     QStringList forms;
     for (const QJsonValue &v : doc["forms"].toArray())
         forms << v.toObject()["name"].toString();
-    for (const char *name : {"frmMainQuorix", "frmQuorixImageViewer", "frmOptionsQuorix",
+    for (const char *name : {"frmOrders", "frmQuorixImageViewer", "frmOptionsQuorix",
                              "frmQuorixAbout", "frmMySQLLogin"})
         EXPECT_TRUE(forms.contains(name)) << name;
     for (const QJsonValue &v : doc["forms"].toArray()) {
         const QJsonObject form = v.toObject();
-        if (form["name"] == "frmMainQuorix") {
+        if (form["name"] == "frmOrders") {
             EXPECT_EQ(form["class"].toString(), "TfrmMainQuorix");
             EXPECT_TRUE(form["showing"].toBool());
             EXPECT_TRUE(form["properties"].toObject().contains("dbOnShow"));
@@ -76,12 +84,22 @@ TEST(EngineProcess, EmptyFolderGetsItsDatabaseAndAUiDump)
             EXPECT_FALSE(form["showing"].toBool()) << qPrintable(form["name"].toString());
         }
     }
-    EXPECT_TRUE(QFile::exists(shots + "/frmMainQuorix.png"));
+    EXPECT_TRUE(QFile::exists(shots + "/frmOrders.png"));
+}
+
+TEST(EngineProcess, FolderWithoutFormsEndsWithExitCodeOne)
+{
+    QTemporaryDir dir;
+    const EngineRun r = runEngine(dir.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.stderrText.contains(dir.path() + "/forms.xml")) << qPrintable(r.stderrText);
+    EXPECT_FALSE(QFile::exists(dir.path() + "/sqlite.db"));
 }
 
 TEST(EngineProcess, UnopenableDatabaseEndsWithExitCodeOne)
 {
     QTemporaryDir dir;
+    writeFile(dir.path() + "/forms.xml", "<main><frmMain/></main>");
     QFile junk(dir.path() + "/sqlite.db");
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(8192, 'j'));

@@ -1,0 +1,82 @@
+#include "settings/GridLayout.h"
+
+#include "controls/grid/DataGrid.h"
+#include "core/Dialogs.h"
+#include "core/Engine.h"
+#include "settings/SettingsFile.h"
+
+#include <QWidget>
+
+namespace quorix {
+
+namespace {
+
+const QString kGrids = QStringLiteral("Grids");
+
+bool isProjectGrid(QObject *o)
+{
+    return o->inherits("quorix::TdbStringGridEx") && qobject_cast<DataGrid *>(o);
+}
+
+} // namespace
+
+QList<QWidget *> FormGrids(QWidget *form)
+{
+    QList<QWidget *> grids;
+    for (QWidget *w : form->findChildren<QWidget *>()) {
+        if (isProjectGrid(w))
+            grids << w;
+    }
+    return grids;
+}
+
+void LoadGridColumns(const QString &settingsIni, const QList<QWidget *> &forms)
+{
+    const SettingsFile file(settingsIni);
+    for (QWidget *form : forms) {
+        for (QWidget *w : FormGrids(form)) {
+            auto *grid = qobject_cast<DataGrid *>(w);
+            const QString prefix = form->objectName() + QLatin1Char('.') + grid->objectName() + QLatin1Char('.');
+            if (file.valueExists(kGrids, prefix + QStringLiteral("ColCount"))) {
+                // a count that is no integer reads as 5
+                const int count = file.readInteger(kGrids, prefix + QStringLiteral("ColCount"), 5);
+                for (int i = 0; i < count; ++i)
+                    grid->addColumn(ColumnKind::Text);
+            }
+            for (int n = 0; n < grid->columnCount(); ++n) {
+                const QString key = prefix + QString::number(n);
+                if (file.valueExists(kGrids, key))
+                    grid->setColumnWidth(n, file.readInteger(kGrids, key, 100));
+            }
+        }
+    }
+}
+
+void SaveGridColumns(Engine &engine, const QString &settingsIni, const QList<QWidget *> &forms)
+{
+    SettingsFile file(settingsIni);
+    Status test = file.writeString(QStringLiteral("check"), QStringLiteral("check"), QStringLiteral("check"));
+    if (test)
+        test = file.eraseSection(QStringLiteral("check"));
+    if (!test) {
+        MessageRequest box;
+        box.text = QStringLiteral("EIniFileException\r") + test.error();
+        box.caption = QStringLiteral("Error");
+        box.icon = MessageIcon::Error;
+        engine.dialogs().messageBox(box);
+        return;
+    }
+    for (QWidget *form : forms) {
+        for (QWidget *w : FormGrids(form)) {
+            auto *grid = qobject_cast<DataGrid *>(w);
+            if (!grid->property("dbIfUsed").toBool())
+                continue;
+            const QString prefix = form->objectName() + QLatin1Char('.') + grid->objectName() + QLatin1Char('.');
+            file.writeInteger(kGrids, prefix + QStringLiteral("ColCount"), grid->columnCount());
+            for (int n = 0; n < grid->columnCount(); ++n)
+                file.writeInteger(kGrids, prefix + QString::number(n), grid->columnWidth(n));
+        }
+    }
+}
+
+} // namespace quorix
