@@ -92,3 +92,8 @@ struct Program {
 const char* opName(Op op);
 
 } // namespace quorix::pascal
+
+namespace quorix::pascal {
+// A readable listing of the program, for the runner's -d switch and for debugging.
+QString disassemble(const Program& prog);
+}

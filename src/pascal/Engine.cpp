@@ -319,6 +319,8 @@ bool Engine::link(std::unique_ptr<Program> prog)
     return true;
 }
 
+QString Engine::disassembly() const { return program_ ? disassemble(*program_) : QString(); }
+
 QByteArray Engine::saveCompiled() const
 {
     if (!program_) return {};

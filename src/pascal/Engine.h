@@ -106,6 +106,7 @@ public:
     Value global(const QString& name) const;
 
     const ScriptError& lastError() const { return error_; }
+    QString disassembly() const;
     const Registry& registry() const;
     Registry& registryForUpdate();
 

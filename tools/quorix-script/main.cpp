@@ -50,6 +50,10 @@ int main(int argc, char** argv)
         report();
         return 2;
     }
+    if (args.size() >= 3 && args[2] == QLatin1String("-d")) {
+        out(engine.disassembly());
+        return 0;
+    }
     // "-c OUT" writes the compiled form beside running nothing.
     if (args.size() >= 4 && args[2] == QLatin1String("-c")) {
         QFile o(args[3]);
