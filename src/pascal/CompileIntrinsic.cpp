@@ -34,10 +34,13 @@ Compiler::ER Compiler::intrinsic(int id, Expr& call, std::vector<Expr*>& args, i
                 int d = -1;
                 if (a->kids.size() > 2) d = exprTo(*a->kids[2], intT).reg;
                 put(Op::Write, v.reg, w.reg, d);
+                fn().code.back().x = (!v.type || v.type->kind == TypeKind::Variant) ? 1 : 0;
             } else {
                 ER v = expr(*a);
                 if (v.type && v.type->kind == TypeKind::Void) fail(QStringLiteral("Expression expected"), a->pos);
                 put(Op::Write, v.reg, -1, -1);
+                // A Variant is written as its text, the way Delphi converts it.
+                fn().code.back().x = (!v.type || v.type->kind == TypeKind::Variant) ? 1 : 0;
             }
             freeTo(mark);
         }

@@ -215,7 +215,8 @@ const Type* Compiler::resolveType(const TypeSpec& spec, const QString& name)
     }
     case TK::Set: {
         const Type* b = resolveType(*spec.elem);
-        if (!isOrdinal(b) || b->lo < 0 || b->hi > 255)
+        // set of Char holds the first 256 characters, as Delphi's set of AnsiChar.
+        if (!isOrdinal(b) || b->lo < 0 || (b->hi > 255 && b->kind != TypeKind::Char))
             fail(QStringLiteral("Sets may have at most 256 elements"), spec.pos);
         Type* t = newType(TypeKind::Set, name);
         t->base = b;

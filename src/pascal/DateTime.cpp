@@ -8,7 +8,7 @@ namespace quorix::pascal::datetime {
 
 namespace {
 // Days from 0001-01-01 to 1899-12-30, the TDateTime epoch.
-constexpr int64_t kEpochDays = 693594;
+constexpr int64_t kEpochDays = 693593;
 const char* const kShortDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const char* const kLongDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 const char* const kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};

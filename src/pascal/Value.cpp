@@ -360,6 +360,10 @@ int compare(const Value& a, const Value& b, const FormatSettings& fs)
     if (a.type == VType::Empty && b.isStringLike()) return b.type == VType::String && b.s.isEmpty() ? 0 : -1;
     if (b.type == VType::Empty && a.isStringLike()) return a.type == VType::String && a.s.isEmpty() ? 0 : 1;
     if (a.type == VType::Bool && b.type == VType::Bool) return int(a.b) - int(b.b) < 0 ? 1 : (a.b == b.b ? 0 : -1);
+    if (a.type == VType::Proc || b.type == VType::Proc) {
+        bool same = a.type == b.type && a.proc.fn == b.proc.fn && a.proc.prog == b.proc.prog;
+        return same ? 0 : 1;
+    }
     if (a.type == VType::Object || b.type == VType::Object) {
         void* pa = a.type == VType::Object ? a.obj.ptr : nullptr;
         void* pb = b.type == VType::Object ? b.obj.ptr : nullptr;

@@ -901,7 +901,7 @@ void Vm::execute(size_t entry)
                     QString s;
                     bool hasDec = in.c >= 0;
                     int width = in.b >= 0 ? int(std::clamp<int64_t>(R[in.b].i, -1000, 1000)) : 0;
-                    switch (v.type) {
+                    switch (in.x == 1 && !hasDec && v.type != VType::Bool ? VType::String : v.type) {
                     case VType::Double: case VType::Currency: case VType::Date:
                         if (hasDec) s = QString::number(v.d, 'f', int(std::clamp<int64_t>(R[in.c].i, 0, 40)));
                         else s = fpcFloat(v.d);
@@ -909,7 +909,7 @@ void Vm::execute(size_t entry)
                     case VType::Bool: s = v.b ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); break;
                     case VType::Object: s = v.obj.ptr ? QStringLiteral("(object)") : QStringLiteral("nil"); break;
                     case VType::Null: s = QString(); break;
-                    default: s = variant::toStr(v, fs);
+                    default: s = v.type == VType::Null ? QString() : variant::toStr(v, fs);
                     }
                     if (width > s.size()) s = QString(width - s.size(), u' ') + s;
                     write(s);

@@ -1,0 +1,5 @@
+begin
+  Break;
+end.
+// expect error line 2
+// expect error: outside of loop

@@ -1,0 +1,5 @@
+begin
+  WriteLn('abc);
+end.
+// expect error line 2
+// expect error: Unterminated string

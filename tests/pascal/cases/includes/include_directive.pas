@@ -1,0 +1,5 @@
+{$I helper.inc}
+begin
+  WriteLn(Helper(20));
+end.
+// expect: 22

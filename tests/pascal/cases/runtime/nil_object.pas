@@ -1,0 +1,6 @@
+var sl: TStringList;
+begin
+  sl := nil;
+  sl.Add('x');
+end.
+// expect runtime error: nil

@@ -1,0 +1,4 @@
+begin
+  WriteLn(Format('%d', ['text']));
+end.
+// expect runtime error: Format '%d' invalid
