@@ -722,7 +722,8 @@ ExprP Parser::parsePostfix(ExprP e)
     for (;;) {
         Pos p = here();
         if (accept(Tok::Dot)) {
-            auto m = makeExpr(EK::Member, p);
+            // Errors about a member point at its name.
+            auto m = makeExpr(EK::Member, here());
             m->text = expectIdent();
             m->upper = m->text.toUpper();
             m->kids.push_back(std::move(e));
