@@ -1,6 +1,10 @@
 #include "controls/TdbDateTimePicker.h"
 
+#include "controls/DateValue.h"
+#include "controls/SqlLiteral.h"
+#include "core/Dialogs.h"
 #include "core/Engine.h"
+#include "db/Dialect.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
@@ -44,6 +48,64 @@ void TdbDateTimePicker::setDbKind(const QString &kind)
         setPopup(true);
     }
     updateDisplayFormat();
+}
+
+namespace {
+
+const db::Dialect &currentDialect()
+{
+    const Engine *engine = Engine::Current();
+    return db::Dialect::of(engine && engine->UseMySQL);
+}
+
+} // namespace
+
+bool TdbDateTimePicker::hasValue() const
+{
+    return m_check->isHidden() || m_check->isChecked();
+}
+
+QString TdbDateTimePicker::dbStringDateTime() const
+{
+    return sql::DateTime(dateTime(), currentDialect());
+}
+
+void TdbDateTimePicker::setDbStringDateTime(const QString &text)
+{
+    const std::optional<QDateTime> value = datevalue::ParseSqlText(text);
+    if (!value) {
+        if (Engine *engine = Engine::Current()) {
+            MessageRequest box;
+            box.owner = window();
+            box.caption = QStringLiteral("Error");
+            box.icon = MessageIcon::Error;
+            box.text = QLatin1Char('\'') + text + QStringLiteral("' is not a valid date and time");
+            engine->dialogs().messageBox(box);
+        }
+        return;
+    }
+    setDateTime(*value);
+}
+
+QString TdbDateTimePicker::sqlDateTime() const
+{
+    return hasValue() ? sql::DateTime(dateTime(), currentDialect()) : sql::Null();
+}
+
+QString TdbDateTimePicker::sqlDate() const
+{
+    return hasValue() ? sql::Date(date(), currentDialect()) : sql::Null();
+}
+
+QString TdbDateTimePicker::sqlTime() const
+{
+    return hasValue() ? sql::Time(time(), currentDialect()) : sql::Null();
+}
+
+void TdbDateTimePicker::Now()
+{
+    const Engine *engine = Engine::Current();
+    setDateTime(datevalue::NowFor(m_dbKind, engine ? engine->now() : QDateTime::currentDateTime()));
 }
 
 void TdbDateTimePicker::writeFormat(const QString &format)

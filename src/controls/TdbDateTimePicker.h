@@ -17,10 +17,14 @@ class TdbDateTimePicker : public QDateTimeEdit, public Control {
     Q_PROPERTY(QString dbTable MEMBER m_dbTable)
     Q_PROPERTY(QString dbField MEMBER m_dbField)
     Q_PROPERTY(QString dbCalendarControl MEMBER m_dbCalendarControl)
+    Q_PROPERTY(QString dbStringDateTime READ dbStringDateTime WRITE setDbStringDateTime)
     Q_PROPERTY(QString dbFilter MEMBER m_dbFilter)
     Q_PROPERTY(bool dbDefaultChecked MEMBER m_dbDefaultChecked)
     Q_PROPERTY(QString dbIncremSearch MEMBER m_dbIncremSearch)
     Q_PROPERTY(QString dbKind READ dbKind WRITE setDbKind)
+    Q_PROPERTY(QString sqlDateTime READ sqlDateTime)
+    Q_PROPERTY(QString sqlDate READ sqlDate)
+    Q_PROPERTY(QString sqlTime READ sqlTime)
     Q_PROPERTY(QString dbOnChange MEMBER m_dbOnChange)
     Q_PROPERTY(QString dbOnClick MEMBER m_dbOnClick)
     Q_PROPERTY(QString dbOnCloseUp MEMBER m_dbOnCloseUp)
@@ -49,6 +53,22 @@ public:
     // "dtkTime" a time picker, "dtkDate" a date picker, "dtkMonthYear" a date picker with
     // up-down buttons starting at the first day of the current month; other text: a date picker.
     void setDbKind(const QString &kind);
+
+    // False when the check box is shown and unchecked: the picker then holds no value.
+    bool hasValue() const;
+    // The value as "yyyy-mm-dd hh:nn:ss.000" in the dialect's date quote, checked or not.
+    QString dbStringDateTime() const;
+    // Sets the value from the engine's SQL date text; text that is no date and time is
+    // reported and the value stays.
+    void setDbStringDateTime(const QString &text);
+    // NULL without a value; else the date and time, the date alone, or the time of day on
+    // 1899-12-30, each as a date literal.
+    QString sqlDateTime() const;
+    QString sqlDate() const;
+    QString sqlTime() const;
+    // The current moment; for the month-year kind the first day of the current month.
+    Q_INVOKABLE void Now();
+
     QString readFormat() const { return m_format; }
     void writeFormat(const QString &format);
     int readDateFormat() const { return m_dateFormat; }

@@ -30,23 +30,59 @@ class TdbEdit : public EditControl {
     Q_PROPERTY(QString dbOnMouseMove MEMBER m_dbOnMouseMove)
     Q_PROPERTY(QString dbOnMouseUp MEMBER m_dbOnMouseUp)
     Q_PROPERTY(bool dbCurrency READ dbCurrency WRITE setDbCurrency)
-    Q_PROPERTY(int dbAccuracy MEMBER m_dbAccuracy)
-    Q_PROPERTY(QString dbSuffix MEMBER m_dbSuffix)
-    Q_PROPERTY(QString dbPrefix MEMBER m_dbPrefix)
-    Q_PROPERTY(bool dbThousandSeparator MEMBER m_dbThousandSeparator)
-    Q_PROPERTY(QString DecimalSeparator MEMBER m_decimalSeparator)
+    Q_PROPERTY(int dbAccuracy READ dbAccuracy WRITE setDbAccuracy)
+    Q_PROPERTY(QString dbSuffix READ dbSuffix WRITE setDbSuffix)
+    Q_PROPERTY(QString dbPrefix READ dbPrefix WRITE setDbPrefix)
+    Q_PROPERTY(bool dbThousandSeparator READ dbThousandSeparator WRITE setDbThousandSeparator)
+    Q_PROPERTY(QString DecimalSeparator READ decimalSeparator WRITE setDecimalSeparator)
     Q_PROPERTY(QString EditMask READ readEditMask WRITE writeEditMask)
+    Q_PROPERTY(QString sqlValue READ sqlValue)
+    Q_PROPERTY(double Value READ Value WRITE setValue)
 
 public:
     explicit TdbEdit(QWidget *parent = nullptr);
 
     bool dbCurrency() const { return m_dbCurrency; }
-    // Currency entry is right-aligned, other entry left-aligned.
+    // Currency entry is right-aligned and formatted, other entry left-aligned.
     void setDbCurrency(bool on);
+    int dbAccuracy() const { return m_dbAccuracy; }
+    void setDbAccuracy(int digits);
+    QString dbSuffix() const { return m_dbSuffix; }
+    void setDbSuffix(const QString &suffix);
+    QString dbPrefix() const { return m_dbPrefix; }
+    void setDbPrefix(const QString &prefix);
+    bool dbThousandSeparator() const { return m_dbThousandSeparator; }
+    void setDbThousandSeparator(bool on);
+    QString decimalSeparator() const { return QString(m_decimalSeparator); }
+    // Acts only on a currency edit, for "," or "." differing from the current separator: the
+    // number is rewritten with it, and it becomes the separator of the whole program.
+    void setDecimalSeparator(const QString &separator);
     QString readEditMask() const { return m_editMask; }
     void writeEditMask(const QString &mask);
 
+    // NULL for an empty text; the number for number and currency entry; else the quoted text.
+    QString sqlValue() const;
+    // The number in the field (0 when the text is no number).
+    double Value() const;
+    // Writes the number in the program's general format; a currency edit then formats it.
+    void setValue(double value);
+    // Formats a currency display: the value with dbAccuracy decimals, grouped when asked, with
+    // prefix and suffix. Nothing happens to an empty text.
+    Q_INVOKABLE void Refresh();
+    bool numberEntry() const { return m_dbCurrency || m_numbersOnly; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
 private:
+    // The currency display of value, when the text is not empty.
+    void showFormatted(double value);
+    // Pastes the clipboard by the rules of number entry.
+    void pasteNumber();
+
     QString m_dbTable, m_dbField, m_dbFilter, m_dbDefaultValue, m_dbIncremSearch;
     bool m_numbersOnly = false;
     int m_dbDefaultFontColor = 0;
@@ -59,7 +95,7 @@ private:
     int m_dbAccuracy = 2;
     QString m_dbSuffix, m_dbPrefix;
     bool m_dbThousandSeparator = false;
-    QString m_decimalSeparator;
+    QChar m_decimalSeparator;
     QString m_editMask;
 };
 

@@ -1,6 +1,9 @@
 #include "controls/TdbMemo.h"
 
 #include "controls/EditControl.h"
+#include "controls/SqlLiteral.h"
+#include "core/Engine.h"
+#include "db/Dialect.h"
 #include "forms/AttributeValues.h"
 
 #include <QKeyEvent>
@@ -12,6 +15,15 @@ TdbMemo::TdbMemo(QWidget *parent) : QPlainTextEdit(parent), Control(this)
 {
     setTabChangesFocus(true);
     writeScrollBars(ssNone);
+}
+
+QString TdbMemo::sqlValue() const
+{
+    const QString text = toPlainText();
+    if (text.isEmpty())
+        return sql::Null();
+    const Engine *engine = Engine::Current();
+    return sql::Text(text, db::Dialect::of(engine && engine->UseMySQL));
 }
 
 void TdbMemo::writeScrollBars(int v)

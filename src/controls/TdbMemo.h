@@ -42,10 +42,13 @@ class TdbMemo : public QPlainTextEdit, public Control {
     Q_PROPERTY(int BevelOuter MEMBER m_bevelOuter)
     Q_PROPERTY(int BevelKind READ readBevelKind WRITE writeBevelKind)
     Q_PROPERTY(int BorderStyle READ readBorderStyle WRITE writeBorderStyle)
+    Q_PROPERTY(QString sqlValue READ sqlValue)
 
 public:
     explicit TdbMemo(QWidget *parent = nullptr);
 
+    // NULL for an empty text, else the whole text quoted, line breaks kept.
+    QString sqlValue() const;
     QString readText() const { return toPlainText(); }
     void writeText(const QString &t) { setPlainText(t); }
     bool readReadOnly() const { return isReadOnly(); }

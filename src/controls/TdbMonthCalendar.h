@@ -13,8 +13,10 @@ class TdbMonthCalendar : public QCalendarWidget, public Control {
     QUORIX_TAB_PROPERTIES
     Q_PROPERTY(QString dbTable MEMBER m_dbTable)
     Q_PROPERTY(QString dbField MEMBER m_dbField)
+    Q_PROPERTY(QString dbStringDateTime READ dbStringDateTime WRITE setDbStringDateTime)
     Q_PROPERTY(QString dbFilter MEMBER m_dbFilter)
     Q_PROPERTY(QString dbIncremSearch MEMBER m_dbIncremSearch)
+    Q_PROPERTY(QString sqlValue READ sqlValue)
     Q_PROPERTY(QString dbOnClick MEMBER m_dbOnClick)
     Q_PROPERTY(QString dbOnDoubleClick MEMBER m_dbOnDoubleClick)
     Q_PROPERTY(QString dbOnEnter MEMBER m_dbOnEnter)
@@ -34,6 +36,13 @@ class TdbMonthCalendar : public QCalendarWidget, public Control {
 
 public:
     explicit TdbMonthCalendar(QWidget *parent = nullptr);
+
+    // The selected date as "yyyy-mm-dd 00:00:00.000" in the dialect's date quote.
+    QString dbStringDateTime() const;
+    // Selects the date of the engine's SQL date text; 1899-12-30 when it is no date.
+    void setDbStringDateTime(const QString &text);
+    // The same literal as dbStringDateTime: a calendar always has a value.
+    QString sqlValue() const { return dbStringDateTime(); }
 
     int readBorderWidth() const { return m_borderWidth; }
     void writeBorderWidth(int w);
