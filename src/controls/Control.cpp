@@ -24,12 +24,8 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize) {
-            for (QObject *child : watched->children()) {
-                if (Control *c = Control::of(child))
-                    c->followParent();
-            }
-        }
+        if (event->type() == QEvent::Resize)
+            FollowAnchors(static_cast<QWidget *>(watched));
         return false;
     }
 };
@@ -86,6 +82,7 @@ void Control::writeWidth(int v)
 {
     m_self->resize(std::max(0, v), m_self->height());
     geometryChanged();
+    FollowAnchors(m_self);
 }
 
 int Control::readHeight() const
@@ -97,6 +94,7 @@ void Control::writeHeight(int v)
 {
     m_self->resize(m_self->width(), std::max(0, v));
     geometryChanged();
+    FollowAnchors(m_self);
 }
 
 bool Control::readVisible() const
@@ -141,6 +139,7 @@ void Control::writeBiDiMode(int mode)
 {
     m_biDiMode = mode;
     m_self->setLayoutDirection(mode == bdLeftToRight ? Qt::LeftToRight : Qt::RightToLeft);
+    layoutDirectionChanged();
 }
 
 void Control::writeAnchors(int anchors)
@@ -341,6 +340,15 @@ void Control::followParent()
     m_following = true;
     m_self->setGeometry(g);
     m_following = false;
+    FollowAnchors(m_self);
+}
+
+void FollowAnchors(QWidget *parent)
+{
+    for (QObject *child : parent->children()) {
+        if (Control *c = Control::of(child))
+            c->followParent();
+    }
 }
 
 std::vector<Control *> TabSequence(QWidget *parent)

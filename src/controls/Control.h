@@ -117,6 +117,11 @@ public:
     void followParent();
 
 protected:
+    // Called after BiDiMode changed the layout direction; classes whose own attributes also
+    // decide the direction re-apply them here.
+    virtual void layoutDirectionChanged() {}
+
+protected:
     // The palette role the control's Color paints.
     virtual QPalette::ColorRole colorRole() const { return QPalette::Window; }
     // Containers paint their own background when given a colour.
@@ -147,6 +152,10 @@ private:
     int m_tabOrder = -1;
     bool m_following = false;
 };
+
+// Lets the anchored controls directly inside parent follow its current size. Hidden windows
+// get no resize events, so the code that resizes calls this itself.
+void FollowAnchors(QWidget *parent);
 
 // Rebuilds the focus chain of a window from the tab positions of its controls: each parent's
 // controls in tab order, each followed by the controls inside it.

@@ -40,8 +40,14 @@ void TdbButton::setDbIconName(const QString &name)
 void TdbButton::writeImageAlignment(int alignment)
 {
     m_imageAlignment = alignment;
-    // Qt draws the icon before the text; right-hand images follow the reading direction.
-    setLayoutDirection(alignment == 1 ? Qt::RightToLeft : Qt::LeftToRight);
+    layoutDirectionChanged();
+}
+
+void TdbButton::layoutDirectionChanged()
+{
+    // Qt draws the icon before the text: a right-hand image mirrors the reading direction.
+    const bool mirrored = (m_imageAlignment == 1) != (readBiDiMode() != 0);
+    setLayoutDirection(mirrored ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 QIcon ButtonIcon(int index)

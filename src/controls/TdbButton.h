@@ -76,6 +76,9 @@ public:
     // Image index of an icon name, -1 for "none"; nullopt for unknown names.
     static std::optional<int> IconIndex(const QString &name);
 
+protected:
+    void layoutDirectionChanged() override;
+
 private:
     TActionDbType m_dbActionType = adbSearch;
     QString m_dbListControls, m_dbListFields, m_dbListFieldsNames, m_dbListFooters,

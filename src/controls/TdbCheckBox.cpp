@@ -31,7 +31,14 @@ void TdbCheckBox::writeState(TCheckBoxState state)
 void TdbCheckBox::writeAlignment(int alignment)
 {
     m_alignment = alignment;
-    setLayoutDirection(alignment == 0 ? Qt::RightToLeft : Qt::LeftToRight);
+    layoutDirectionChanged();
+}
+
+void TdbCheckBox::layoutDirectionChanged()
+{
+    // A caption on the left is the mirror image of the usual box; right-to-left text mirrors again.
+    const bool mirrored = (m_alignment == 0) != (readBiDiMode() != 0);
+    setLayoutDirection(mirrored ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 } // namespace quorix

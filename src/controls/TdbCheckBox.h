@@ -49,6 +49,9 @@ public:
     // taRightJustify (the default) puts the caption right of the box, taLeftJustify left of it.
     void writeAlignment(int alignment);
 
+protected:
+    void layoutDirectionChanged() override;
+
 private:
     QString m_dbTable, m_dbField;
     TCheckBoxState m_dbDefaultState = cbUnchecked;

@@ -144,8 +144,10 @@ void TdbPageControl::layoutPages()
     default: m_tabBar->setGeometry(0, 0, width(), bar.height()); break;
     }
     const QRect r = pageRect();
-    for (TdbTabSheet *sheet : m_pages)
+    for (TdbTabSheet *sheet : m_pages) {
         sheet->setGeometry(r);
+        FollowAnchors(sheet);
+    }
 }
 
 void TdbPageControl::showActive()

@@ -233,6 +233,13 @@ bool EventBridge::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyRelease:
         if (!(m_wires & wKeys))
             return false;
+        if (m_target->isWindow()) {
+            // A key a focused control did not take travels on to its form; the form's own key
+            // handlers are only for keys the form itself receives.
+            QWidget *focus = m_target->focusWidget();
+            if (focus && focus != m_target)
+                return false;
+        }
         return handleKey(static_cast<QKeyEvent *>(event), type == QEvent::KeyRelease);
     case QEvent::Resize:
         if (watched == m_target && (m_wires & wResize))

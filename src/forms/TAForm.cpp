@@ -30,6 +30,7 @@ void TAForm::setWidth(int v)
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(std::max(0, v), height());
     applySizeLimits();
+    FollowAnchors(clientArea());
 }
 
 void TAForm::setHeight(int v)
@@ -38,6 +39,7 @@ void TAForm::setHeight(int v)
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(width(), std::max(0, v));
     applySizeLimits();
+    FollowAnchors(clientArea());
 }
 
 int TAForm::clientWidth() const
@@ -49,8 +51,10 @@ void TAForm::setClientWidth(int v)
 {
     setWidth(std::max(0, v) + nonClientSize().width());
     QWidget *client = clientArea();
-    if (client != this)
+    if (client != this) {
         client->resize(std::max(0, v), client->height());
+        FollowAnchors(client);
+    }
 }
 
 int TAForm::clientHeight() const
@@ -62,8 +66,10 @@ void TAForm::setClientHeight(int v)
 {
     setHeight(std::max(0, v) + nonClientSize().height());
     QWidget *client = clientArea();
-    if (client != this)
+    if (client != this) {
         client->resize(client->width(), std::max(0, v));
+        FollowAnchors(client);
+    }
 }
 
 void TAForm::setColor(int color)
