@@ -204,6 +204,14 @@ void openStrings(Registry& r)
     def(r, "function EndsText(const ASubText, AText: String): Boolean", fEndsText);
     def(r, "function StartsStr(const ASubText, AText: String): Boolean", fStartsStr);
     def(r, "function EndsStr(const ASubText, AText: String): Boolean", fEndsStr);
+    def(r, "function AnsiContainsText(const AText, ASubText: String): Boolean", fContainsText);
+    def(r, "function AnsiContainsStr(const AText, ASubText: String): Boolean", fContainsStr);
+    def(r, "function AnsiStartsText(const ASubText, AText: String): Boolean", fStartsText);
+    def(r, "function AnsiEndsText(const ASubText, AText: String): Boolean", fEndsText);
+    def(r, "function AnsiStartsStr(const ASubText, AText: String): Boolean", fStartsStr);
+    def(r, "function AnsiEndsStr(const ASubText, AText: String): Boolean", fEndsStr);
+    def(r, "function AnsiReplaceStr(const AText, AFromText, AToText: String): String", fReplaceStr);
+    def(r, "function AnsiReplaceText(const AText, AFromText, AToText: String): String", fReplaceText);
     def(r, "function ReplaceStr(const AText, AFromText, AToText: String): String", fReplaceStr);
     def(r, "function ReplaceText(const AText, AFromText, AToText: String): String", fReplaceText);
     def(r, "function LeftStr(const AText: String; ACount: Integer): String", fLeftStr);
