@@ -119,8 +119,6 @@ bool linkProgram(const Program& prog, const Registry& reg, std::vector<Linked>& 
 Vm::Vm(Engine* engine, const Program& prog, std::vector<Linked> links, const Registry& registry)
     : engine_(engine), prog_(prog), links_(std::move(links)), registry_(registry)
 {
-    stack_.reset(new Value[kStackValues]);
-    stackEnd_ = stack_.get() + kStackValues;
     frames_.reserve(64);
     globals_.resize(prog.globalInits.size());
     for (size_t i = 0; i < globals_.size(); ++i) {
@@ -236,6 +234,11 @@ void Vm::runMain()
 
 Value Vm::call(int funcIndex, std::vector<Value>& args)
 {
+    if (!stack_) {
+        // The value stack is made on the first run: a loaded program that never runs costs no memory for it.
+        stack_.reset(new Value[kStackValues]);
+        stackEnd_ = stack_.get() + kStackValues;
+    }
     const FuncInfo& f = prog_.funcs[size_t(funcIndex)];
     Value* base = frameBaseAfterTop();
     if (base + f.frameSize + 1 >= stackEnd_ || frames_.size() >= kMaxFrames)
