@@ -1,0 +1,175 @@
+#include "actions/ControlAccess.h"
+
+#include "controls/Control.h"
+#include "controls/DictionaryItems.h"
+#include "controls/TdbComboBox.h"
+#include "controls/grid/RecordGrid.h"
+#include "forms/TAForm.h"
+
+#include <QMetaMethod>
+#include <QWidget>
+
+namespace quorix::access {
+
+QString Text(const QObject *object, const char *property)
+{
+    return object ? object->property(property).toString() : QString();
+}
+
+int Int(const QObject *object, const char *property, int fallback)
+{
+    const QVariant v = object ? object->property(property) : QVariant();
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    return ok ? n : fallback;
+}
+
+bool Flag(const QObject *object, const char *property)
+{
+    return object && object->property(property).toBool();
+}
+
+void Set(QObject *object, const char *property, const QVariant &value)
+{
+    if (object)
+        object->setProperty(property, value);
+}
+
+TAForm *FormOf(const QObject *control)
+{
+    for (QObject *o = control ? control->parent() : nullptr; o; o = o->parent()) {
+        if (auto *form = qobject_cast<TAForm *>(o))
+            return form;
+    }
+    return nullptr;
+}
+
+std::vector<QWidget *> Components(const QWidget *form)
+{
+    std::vector<QWidget *> out;
+    if (!form)
+        return out;
+    // findChildren walks depth first, each child before its own children.
+    for (QWidget *w : form->findChildren<QWidget *>()) {
+        if (Control::of(w) && !w->isWindow())
+            out.push_back(w);
+    }
+    return out;
+}
+
+QWidget *FindComponent(const QWidget *form, const QString &name)
+{
+    if (!form || name.isEmpty())
+        return nullptr;
+    for (QWidget *w : Components(form)) {
+        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return w;
+    }
+    return nullptr;
+}
+
+namespace {
+
+int methodIndex(const QObject *object, const char *signature)
+{
+    return object ? object->metaObject()->indexOfMethod(signature) : -1;
+}
+
+bool hasProperty(const QObject *object, const char *name)
+{
+    return object && object->metaObject()->indexOfProperty(name) >= 0;
+}
+
+} // namespace
+
+bool Invoke(QObject *object, const char *method)
+{
+    const int index = methodIndex(object, (QByteArray(method) + "()").constData());
+    if (index < 0)
+        return false;
+    return object->metaObject()->method(index).invoke(object, Qt::DirectConnection);
+}
+
+// The combo box keeps its ids itself once it publishes dbItemID and its item operations;
+// until then the ids travel in the items' data.
+int ComboItemId(const TdbComboBox *combo)
+{
+    if (!combo)
+        return -1;
+    if (hasProperty(combo, "dbItemID"))
+        return Int(combo, "dbItemID", -1);
+    const int index = combo->currentIndex();
+    if (index < 0)
+        return -1;
+    bool ok = false;
+    const int id = combo->itemData(index).toInt(&ok);
+    return ok ? id : -1;
+}
+
+void SetComboItemId(TdbComboBox *combo, int id)
+{
+    if (!combo)
+        return;
+    if (hasProperty(combo, "dbItemID")) {
+        combo->setProperty("dbItemID", id);
+        return;
+    }
+    combo->setCurrentIndex(-1);
+    if (id == -1)
+        return;
+    for (int i = 0; i < combo->count(); ++i) {
+        bool ok = false;
+        if (combo->itemData(i).toInt(&ok) == id && ok) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+void ComboClear(TdbComboBox *combo)
+{
+    if (combo && !Invoke(combo, "Clear"))
+        combo->clear();
+}
+
+void ComboAdd(TdbComboBox *combo, int id, const QString &text)
+{
+    if (!combo)
+        return;
+    const int index = methodIndex(combo, "dbAddRecord(int,QString)");
+    if (index >= 0) {
+        combo->metaObject()->method(index).invoke(combo, Qt::DirectConnection, Q_ARG(int, id),
+                                                  Q_ARG(QString, text));
+        return;
+    }
+    combo->addItem(text, id);
+}
+
+QString ComboTable(const TdbComboBox *combo)
+{
+    return dictionary::TableName(Text(combo, "dbForeignKey"));
+}
+
+QString ComboForeignKeyShort(const TdbComboBox *combo)
+{
+    return dictionary::ForeignKeyShort(Text(combo, "dbForeignKey"));
+}
+
+RecordGrid *GridOf(QObject *control)
+{
+    return qobject_cast<RecordGrid *>(control);
+}
+
+void ResetGridCaptions(RecordGrid *grid)
+{
+    if (!grid)
+        return;
+    grid->dbFillColumnsName();
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        grid->column(c).footerTextBefore.clear();
+        grid->column(c).footerTextAfter.clear();
+        grid->columnChanged(c);
+    }
+}
+
+} // namespace quorix::access
