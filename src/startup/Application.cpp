@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/SchemaStartup.h"
 #include "forms/FormBuilder.h"
+#include "forms/PictureArchive.h"
 #include "forms/TfrmQuorixAbout.h"
 #include "forms/TfrmQuorixImageViewer.h"
 #include "settings/ConnectionSettings.h"
@@ -172,6 +173,23 @@ bool buildProjectForms(Engine &e, TfrmMainQuorix *main)
     return false;
 }
 
+void loadPictureArchive(Engine &e, TfrmMainQuorix *main)
+{
+    const QString path = e.ProjectFolder + QStringLiteral("graphics.dll");
+    if (!QFileInfo::exists(path))
+        return;
+    const QStringList problems = LoadPictureArchive(
+        path, QString(), [main](const QByteArray &picture, const QString &name) { return main->LoadPicture(picture, name); });
+    if (problems.isEmpty())
+        return;
+    MessageRequest box;
+    box.owner = main;
+    box.text = problems.join(QLatin1Char('\r'));
+    box.caption = e.Lang.Error.isEmpty() ? QStringLiteral("Error") : e.Lang.Error;
+    box.icon = MessageIcon::Warning;
+    e.dialogs().messageBox(box);
+}
+
 } // namespace
 
 InitOutcome Application::Init()
@@ -190,6 +208,10 @@ InitOutcome Application::Init()
 
     // 6. The grids' saved column layout (the grids exist once the forms are built).
     LoadGridColumns(SettingsIniPath(e), projectForms());
+
+    // 7. The pictures of the forms' image controls. A damaged archive or picture is reported
+    // with its entry; the program goes on without those pictures.
+    loadPictureArchive(e, m_windows.main);
 
     // 8. The dialect of the project; for MySQL the login dialog is filled.
     ReadConnectionSettings(e, *m_windows.mysqlLogin);

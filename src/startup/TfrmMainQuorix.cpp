@@ -1,6 +1,7 @@
 #include "startup/TfrmMainQuorix.h"
 
 #include "forms/EventRouter.h"
+#include "forms/PictureArchive.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -60,6 +61,11 @@ void TfrmMainQuorix::setSharedHandlers(std::unique_ptr<EventRouter> router)
 {
     m_router = std::move(router);
     setEventRouter(m_router.get());
+}
+
+Status TfrmMainQuorix::LoadPicture(const QByteArray &picture, const QString &sName)
+{
+    return quorix::LoadPicture(picture, sName);
 }
 
 QSize TfrmMainQuorix::nonClientSize() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Result.h"
 #include "forms/TAForm.h"
 
 #include <functional>
@@ -26,6 +27,8 @@ public:
     // The project forms built from forms.xml; the main window releases them with itself.
     void adoptProjectForms(const std::vector<TAForm *> &forms);
     const std::vector<TAForm *> &projectForms() const { return m_projectForms; }
+    // Gives a picture to the image control that a four-part archive name designates.
+    Status LoadPicture(const QByteArray &picture, const QString &sName);
     // Replaces the shared event handlers (the main window owns them).
     void setSharedHandlers(std::unique_ptr<EventRouter> router);
 
