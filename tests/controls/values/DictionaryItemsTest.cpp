@@ -1,4 +1,5 @@
 // The dictionary combo box's table name and entries, without the widget.
+#include "QtPrinters.h"
 #include "TestEngine.h"
 #include "controls/DictionaryItems.h"
 #include "db/Database.h"

@@ -1,4 +1,5 @@
 // The SQL values and entry behaviour of the simple data-aware controls, on both dialects.
+#include "QtPrinters.h"
 #include "TestEngine.h"
 #include "controls/TdbDateTimePicker.h"
 #include "controls/TdbEdit.h"

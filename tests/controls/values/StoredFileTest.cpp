@@ -1,4 +1,5 @@
 // Stored files and pictures: the statements, reading a record's file, the menu per kind.
+#include "QtPrinters.h"
 #include "TestEngine.h"
 #include "controls/StoredFile.h"
 #include "db/Database.h"

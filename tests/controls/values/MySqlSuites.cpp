@@ -1,0 +1,4 @@
+// The database suites on MariaDB.
+#include "ValueSuites.h"
+
+INSTANTIATE_TEST_SUITE_P(MySQL, ComboBoxDb, ::testing::Values(true), quorix::test::DialectName);

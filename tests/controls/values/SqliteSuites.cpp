@@ -1,0 +1,4 @@
+// The database suites on SQLite.
+#include "ValueSuites.h"
+
+INSTANTIATE_TEST_SUITE_P(SQLite, ComboBoxDb, ::testing::Values(false), quorix::test::DialectName);
