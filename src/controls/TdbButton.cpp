@@ -1,8 +1,6 @@
 #include "controls/TdbButton.h"
 
-#include <QApplication>
-#include <QPainter>
-#include <QStyle>
+#include "controls/DrawnIcons.h"
 
 #include <array>
 
@@ -52,23 +50,8 @@ void TdbButton::layoutDirectionChanged()
 
 QIcon ButtonIcon(int index)
 {
-    static const std::array<QStyle::StandardPixmap, 12> pixmaps = {
-        QStyle::SP_FileIcon,              // New
-        QStyle::SP_FileDialogDetailedView, // Edit
-        QStyle::SP_TrashIcon,             // Delete
-        QStyle::SP_DialogOkButton,        // OK
-        QStyle::SP_DialogCancelButton,    // Cancel
-        QStyle::SP_FileDialogContentsView, // Search
-        QStyle::SP_ComputerIcon,          // Printer
-        QStyle::SP_FileDialogInfoView,    // Report
-        QStyle::SP_DialogSaveButton,      // Save
-        QStyle::SP_DialogCloseButton,     // Exit
-        QStyle::SP_FileDialogListView,    // Excel
-        QStyle::SP_DriveHDIcon,           // Database
-    };
-    if (index < 0 || index >= int(pixmaps.size()) || !qApp)
-        return {};
-    return QApplication::style()->standardIcon(pixmaps[size_t(index)]);
+    // Drawn as vector shapes, so they stay sharp at any screen density.
+    return DrawnButtonIcon(index);
 }
 
 } // namespace quorix

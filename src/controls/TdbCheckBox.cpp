@@ -1,5 +1,7 @@
 #include "controls/TdbCheckBox.h"
 
+#include "controls/SqlLiteral.h"
+
 namespace quorix {
 
 TdbCheckBox::TdbCheckBox(QWidget *parent) : QCheckBox(parent), Control(this) {}
@@ -26,6 +28,11 @@ void TdbCheckBox::writeState(TCheckBoxState state)
         return;
     }
     setCheckState(state == cbChecked ? Qt::Checked : Qt::Unchecked);
+}
+
+QString TdbCheckBox::sqlValue() const
+{
+    return sql::CheckState(readState());
 }
 
 void TdbCheckBox::writeAlignment(int alignment)

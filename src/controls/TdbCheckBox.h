@@ -33,6 +33,7 @@ class TdbCheckBox : public QCheckBox, public Control {
     Q_PROPERTY(bool Checked READ isChecked WRITE setChecked)
     Q_PROPERTY(bool WordWrap MEMBER m_wordWrap)
     Q_PROPERTY(int Alignment READ readAlignment WRITE writeAlignment)
+    Q_PROPERTY(QString sqlValue READ sqlValue)
 
 public:
     explicit TdbCheckBox(QWidget *parent = nullptr);
@@ -45,6 +46,8 @@ public:
     void writeAllowGrayed(bool on) { setTristate(on); }
     TCheckBoxState readState() const;
     void writeState(TCheckBoxState state);
+    // NULL grayed, 1 checked, 0 unchecked.
+    QString sqlValue() const;
     int readAlignment() const { return m_alignment; }
     // taRightJustify (the default) puts the caption right of the box, taLeftJustify left of it.
     void writeAlignment(int alignment);
