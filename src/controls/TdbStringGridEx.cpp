@@ -1,19 +1,17 @@
 #include "controls/TdbStringGridEx.h"
 
 #include "controls/VclLook.h"
-#include "forms/AttributeValues.h"
 
 #include <QHeaderView>
 
 namespace quorix {
 
-TdbStringGridEx::TdbStringGridEx(QWidget *parent) : QTableView(parent), Control(this)
+TdbStringGridEx::TdbStringGridEx(QWidget *parent) : RecordGrid(parent), Control(this)
 {
-    verticalHeader()->setVisible(false);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    writeOptions(int(goGrid | goHeader | goSelectFullRow | goDisableColumnMoving | goSecondClickEdit));
+    writeOptions(int(DataGridDefaultOptions));
     writeDefaultRowHeight(18);
     writeHeaderSize(18);
+    writeInputSize(16);
     writeHideScrollBar(true);
 }
 
@@ -24,17 +22,22 @@ int TdbStringGridEx::readDefaultRowHeight() const
 
 void TdbStringGridEx::writeDefaultRowHeight(int h)
 {
-    if (h <= 0)
-        return;
-    verticalHeader()->setMinimumSectionSize(std::min(h, verticalHeader()->minimumSectionSize()));
-    verticalHeader()->setDefaultSectionSize(h);
+    if (h > 0)
+        setDefaultRowHeight(h);
 }
 
 void TdbStringGridEx::writeHeaderSize(int h)
 {
     m_headerSize = h;
     if (h > 0)
-        horizontalHeader()->setFixedHeight(std::max(h, horizontalHeader()->fontMetrics().height() + 4));
+        setHeaderSize(std::max(h, horizontalHeader()->fontMetrics().height() + 4));
+}
+
+void TdbStringGridEx::writeInputSize(int h)
+{
+    m_inputSize = h;
+    if (h > 0)
+        setInputSize(std::max(h, fontMetrics().height() + 2));
 }
 
 void TdbStringGridEx::writeHideScrollBar(bool on)
@@ -64,16 +67,7 @@ void TdbStringGridEx::writeSelectionColor(int color)
 
 void TdbStringGridEx::writeOptions(int options)
 {
-    m_options = options;
-    const quint32 o = quint32(options);
-    setShowGrid(o & goGrid);
-    horizontalHeader()->setVisible(o & goHeader);
-    verticalHeader()->setVisible(o & goIndicator);
-    horizontalHeader()->setSectionsMovable(!(o & goDisableColumnMoving));
-    setSelectionBehavior((o & goSelectFullRow) ? QAbstractItemView::SelectRows
-                                               : QAbstractItemView::SelectItems);
-    setSelectionMode((o & goMultiSelect) ? QAbstractItemView::ExtendedSelection
-                                         : QAbstractItemView::SingleSelection);
+    setOptions(quint32(options));
 }
 
 } // namespace quorix

@@ -1,25 +1,29 @@
 #pragma once
 
 #include "controls/Control.h"
+#include "controls/grid/RecordGrid.h"
 
-#include <QTableView>
+#include <QMenu>
 
 namespace quorix {
 
-// The engine's table view. Its published properties are here; the grid's own data model and
-// behaviour build on them.
-class TdbStringGridEx : public QTableView, public Control {
+// The engine's table view: a record grid (typed columns, input line, footer, pop-up menu,
+// insert, update and delete of records) with the published properties that forms.xml and
+// scripts reach by name.
+class TdbStringGridEx : public RecordGrid, public Control {
     Q_OBJECT
     QUORIX_CONTROL_PROPERTIES
     QUORIX_TAB_PROPERTIES
     QUORIX_COLOR_PROPERTY
-    Q_PROPERTY(QString dbGeneralTable MEMBER m_dbGeneralTable)
+    Q_PROPERTY(QMenu *dbPopupMenu READ dbPopupMenu)
+    Q_PROPERTY(QString dbGeneralTable READ dbGeneralTable WRITE setDbGeneralTable)
+    Q_PROPERTY(int dbItemID READ dbItemID WRITE setDbItemID)
     Q_PROPERTY(QString dbParentTable MEMBER m_dbParentTable)
     Q_PROPERTY(int dbParentTableId MEMBER m_dbParentTableId)
     Q_PROPERTY(QString dbListFields MEMBER m_dbListFields)
-    Q_PROPERTY(QString dbListFieldsNames MEMBER m_dbListFieldsNames)
+    Q_PROPERTY(QString dbListFieldsNames READ dbListFieldsNames WRITE setDbListFieldsNames)
     Q_PROPERTY(QString dbListFooters MEMBER m_dbListFooters)
-    Q_PROPERTY(bool dbAutoExecute MEMBER m_dbAutoExecute)
+    Q_PROPERTY(bool dbAutoExecute READ dbAutoExecute WRITE setDbAutoExecute)
     Q_PROPERTY(QString dbListControls MEMBER m_dbListControls)
     Q_PROPERTY(QString dbSortField MEMBER m_dbSortField)
     Q_PROPERTY(bool dbSortAsc MEMBER m_dbSortAsc)
@@ -27,14 +31,17 @@ class TdbStringGridEx : public QTableView, public Control {
     Q_PROPERTY(bool dbIfUsed MEMBER m_dbIfUsed)
     Q_PROPERTY(QString dbSQL MEMBER m_dbSQL)
     Q_PROPERTY(QString dbGetSqlStatement MEMBER m_dbGetSqlStatement)
+    Q_PROPERTY(QString dbGetFKTable READ dbGetFKTable)
+    Q_PROPERTY(QString dbGetFKName READ dbGetFKName)
     Q_PROPERTY(QString dbFilter MEMBER m_dbFilter)
     Q_PROPERTY(QString dbIncremSearch MEMBER m_dbIncremSearch)
+    Q_PROPERTY(QString sqlValue READ sqlValue)
     Q_PROPERTY(int dbLimit MEMBER m_dbLimit)
     Q_PROPERTY(bool KeepUserSort MEMBER m_keepUserSort)
-    Q_PROPERTY(bool AllowCreate MEMBER m_allowCreate)
-    Q_PROPERTY(bool AllowCreateEmpty MEMBER m_allowCreateEmpty)
-    Q_PROPERTY(bool AllowEdit MEMBER m_allowEdit)
-    Q_PROPERTY(bool AllowDelete MEMBER m_allowDelete)
+    Q_PROPERTY(bool AllowCreate READ allowCreate WRITE setAllowCreate)
+    Q_PROPERTY(bool AllowCreateEmpty READ allowCreateEmpty WRITE setAllowCreateEmpty)
+    Q_PROPERTY(bool AllowEdit READ allowEdit WRITE setAllowEdit)
+    Q_PROPERTY(bool AllowDelete READ allowDelete WRITE setAllowDelete)
     Q_PROPERTY(QString dbOnAfterSort MEMBER m_dbOnAfterSort)
     Q_PROPERTY(QString dbOnCellClick MEMBER m_dbOnCellClick)
     Q_PROPERTY(QString dbOnCellDoubleClick MEMBER m_dbOnCellDoubleClick)
@@ -59,12 +66,12 @@ class TdbStringGridEx : public QTableView, public Control {
     Q_PROPERTY(QString dbOnResize MEMBER m_dbOnResize)
     Q_PROPERTY(QString dbOnSortColumn MEMBER m_dbOnSortColumn)
     Q_PROPERTY(int DefaultRowHeight READ readDefaultRowHeight WRITE writeDefaultRowHeight)
-    Q_PROPERTY(int AppearanceOptions MEMBER m_appearanceOptions)
+    Q_PROPERTY(int AppearanceOptions READ readAppearanceOptions WRITE writeAppearanceOptions)
     Q_PROPERTY(bool AutoScroll READ hasAutoScroll WRITE setAutoScroll)
     Q_PROPERTY(QString Caption MEMBER m_caption)
     Q_PROPERTY(bool EnableVisualStyles MEMBER m_enableVisualStyles)
     Q_PROPERTY(int FixedCols MEMBER m_fixedCols)
-    Q_PROPERTY(int FooterSize MEMBER m_footerSize)
+    Q_PROPERTY(int FooterSize READ footerSize WRITE setFooterSize)
     Q_PROPERTY(int GridLinesColor MEMBER m_gridLinesColor)
     Q_PROPERTY(int GridLinesStyle MEMBER m_gridLinesStyle)
     Q_PROPERTY(int GridStyle MEMBER m_gridStyle)
@@ -74,10 +81,10 @@ class TdbStringGridEx : public QTableView, public Control {
     Q_PROPERTY(int HighlightedTextColor READ readHighlightedTextColor WRITE writeHighlightedTextColor)
     Q_PROPERTY(int HomeEndBehaviour MEMBER m_homeEndBehaviour)
     Q_PROPERTY(int InactiveSelectionColor MEMBER m_inactiveSelectionColor)
-    Q_PROPERTY(int InputSize MEMBER m_inputSize)
+    Q_PROPERTY(int InputSize READ readInputSize WRITE writeInputSize)
     Q_PROPERTY(bool MouseWheelEnabled MEMBER m_mouseWheelEnabled)
     Q_PROPERTY(int Options READ readOptions WRITE writeOptions)
-    Q_PROPERTY(bool ReadOnly MEMBER m_readOnly)
+    Q_PROPERTY(bool ReadOnly READ isReadOnly WRITE setReadOnly)
     Q_PROPERTY(int SelectionColor READ readSelectionColor WRITE writeSelectionColor)
     Q_PROPERTY(int SelectionMoveDirection MEMBER m_selectionMoveDirection)
     Q_PROPERTY(int SortedStyle MEMBER m_sortedStyle)
@@ -96,27 +103,24 @@ public:
     void writeHideScrollBar(bool on);
     int readHighlightedTextColor() const { return m_highlightedTextColor; }
     void writeHighlightedTextColor(int color);
-    int readOptions() const { return m_options; }
+    int readOptions() const { return int(options()); }
     // Grid lines, header, whole-row and multiple selection act on the view.
     void writeOptions(int options);
     int readSelectionColor() const { return m_selectionColor; }
     void writeSelectionColor(int color);
-
-signals:
-    // Grid events that the view itself does not raise; the grid's behaviour emits them.
-    void afterSort(int column);
-    void footerClick(int column);
-    void loadProgress(int row);
+    int readAppearanceOptions() const { return int(appearanceOptions()); }
+    void writeAppearanceOptions(int options) { setAppearanceOptions(quint32(options)); }
+    int readInputSize() const { return m_inputSize; }
+    void writeInputSize(int height);
 
 protected:
     QPalette::ColorRole colorRole() const override { return QPalette::Base; }
     std::vector<QPalette::ColorRole> fontColorRoles() const override { return {QPalette::Text}; }
 
 private:
-    QString m_dbGeneralTable, m_dbParentTable;
+    QString m_dbParentTable;
     int m_dbParentTableId = -1;
-    QString m_dbListFields, m_dbListFieldsNames, m_dbListFooters;
-    bool m_dbAutoExecute = false;
+    QString m_dbListFields, m_dbListFooters;
     QString m_dbListControls, m_dbSortField;
     bool m_dbSortAsc = true;
     QString m_dbCustomOrderBy;
@@ -124,17 +128,14 @@ private:
     QString m_dbSQL, m_dbGetSqlStatement, m_dbFilter, m_dbIncremSearch;
     int m_dbLimit = 0;
     bool m_keepUserSort = false;
-    bool m_allowCreate = false, m_allowCreateEmpty = false, m_allowEdit = false, m_allowDelete = false;
     QString m_dbOnAfterSort, m_dbOnCellClick, m_dbOnCellDoubleClick, m_dbOnChange, m_dbOnClick,
         m_dbOnColumnResize, m_dbOnDoubleClick, m_dbOnEnter, m_dbOnExit, m_dbOnFooterClick,
         m_dbOnHeaderClick, m_dbOnHeaderDoubleClick, m_dbOnKeyDown, m_dbOnKeyPress, m_dbOnKeyUp,
         m_dbOnLoadProgress, m_dbOnMouseDown, m_dbOnMouseEnter, m_dbOnMouseLeave, m_dbOnMouseMove,
         m_dbOnMouseUp, m_dbOnResize, m_dbOnSortColumn;
-    int m_appearanceOptions = 2;
     QString m_caption;
     bool m_enableVisualStyles = true;
     int m_fixedCols = 0;
-    int m_footerSize = 18;
     int m_gridLinesColor = -16777201;
     int m_gridLinesStyle = 2;
     int m_gridStyle = 0;
@@ -146,8 +147,6 @@ private:
     int m_inactiveSelectionColor = -16777201;
     int m_inputSize = 16;
     bool m_mouseWheelEnabled = true;
-    int m_options = 0;
-    bool m_readOnly = false;
     int m_selectionColor = -16777203;
     int m_selectionMoveDirection = 2;
     int m_sortedStyle = 0;

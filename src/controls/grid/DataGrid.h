@@ -126,8 +126,8 @@ private:
     GridHeader *m_header = nullptr;
     GridFooter *m_footer = nullptr;
     GridDelegate *m_delegate = nullptr;
-    quint32 m_options = DefaultGridOptions;
-    quint32 m_appearance = DefaultAppearanceOptions;
+    quint32 m_options = DataGridDefaultOptions;
+    quint32 m_appearance = DataGridDefaultAppearance;
     int m_footerHeight = 18;
     int m_sortedColumn = -1;
     bool m_sortAscending = true;

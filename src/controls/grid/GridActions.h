@@ -16,6 +16,14 @@ public:
     virtual void FillDictionaries(const QString &table) = 0;
     // Runs the grid's search and fills it; false when it did not run.
     virtual bool Search(RecordGrid &grid) = 0;
+    // Runs the grid's own statement (dbSQL) and shows its result; the statement run is given
+    // back. False when it did not run (a provider without free statements).
+    virtual bool SqlSearch(RecordGrid &grid, QString *statement)
+    {
+        Q_UNUSED(grid);
+        Q_UNUSED(statement);
+        return false;
+    }
 };
 
 } // namespace quorix

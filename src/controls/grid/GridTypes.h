@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/AttributeValues.h"
+
 #include <QtGlobal>
 
 namespace quorix {
@@ -19,27 +21,8 @@ enum class ColumnKind {
 // Formula of a column's footer cell.
 enum class FooterFormula { None, Sum, Count, Average, Maximum, Minimum, Distinct };
 
-// Grid options, bit n for the n-th name of the forms.xml set "Options".
-enum GridOption : quint32 {
-    goArrowKeyExitEditing = 1u << 0,
-    goCanHideColumn = 1u << 1,
-    goDisableColumnMoving = 1u << 2,
-    goDisableKeys = 1u << 3,
-    goEscClearEdit = 1u << 4,
-    goFooter = 1u << 5,
-    goGrid = 1u << 6,
-    goHeader = 1u << 7,
-    goIndicator = 1u << 8,
-    goInput = 1u << 9,
-    goLockFixedCols = 1u << 10,
-    goMultiSelect = 1u << 11,
-    goRowResizing = 1u << 12,
-    goRowMoving = 1u << 13,
-    goSecondClickEdit = 1u << 14,
-    goSelectFullRow = 1u << 15,
-    goUseDefaultValues = 1u << 16,
-    goInplaceEditEvents = 1u << 17,
-};
+// Grid options (GridOptionBits, bit n for the n-th name of the forms.xml set "Options")
+// come with the attribute decoding.
 
 // Appearance options, bit n for the n-th name of the forms.xml set "AppearanceOptions".
 enum GridAppearanceOption : quint32 {
@@ -56,8 +39,8 @@ enum GridAppearanceOption : quint32 {
 };
 
 // The option sets a new grid starts with.
-constexpr quint32 DefaultGridOptions =
+constexpr quint32 DataGridDefaultOptions =
     goGrid | goHeader | goSelectFullRow | goDisableColumnMoving | goSecondClickEdit;
-constexpr quint32 DefaultAppearanceOptions = aoAlphaBlendedSelection;
+constexpr quint32 DataGridDefaultAppearance = aoAlphaBlendedSelection;
 
 } // namespace quorix

@@ -1,5 +1,6 @@
 #include "controls/grid/RecordGrid.h"
 
+#include "controls/TdbButton.h"
 #include "controls/grid/GridActions.h"
 #include "controls/grid/GridFindDialog.h"
 #include "controls/grid/GridSqlValue.h"
@@ -8,7 +9,6 @@
 #include "db/Database.h"
 #include "forms/TAForm.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -18,8 +18,6 @@
 namespace quorix {
 
 namespace {
-
-constexpr int kShowRecordAction = 4; // adbShowRecord
 
 GridSqlContext sqlContext(Engine &engine)
 {
@@ -323,10 +321,8 @@ void RecordGrid::ShowRecord()
     QObject *form = ownerForm();
     if (!form)
         return;
-    for (QAbstractButton *button : form->findChildren<QAbstractButton *>()) {
-        if (!button->inherits("quorix::TdbButton"))
-            continue;
-        if (button->property("dbActionType").toInt() == kShowRecordAction
+    for (TdbButton *button : form->findChildren<TdbButton *>()) {
+        if (button->dbActionType() == vcl::adbShowRecord
             && button->property("dbResultControl").toString() == objectName())
             button->click();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/grid/DataGrid.h"
+#include "controls/grid/GridActions.h"
 #include "controls/grid/GridFindDialog.h"
 
 #include <QPointer>
@@ -55,6 +56,12 @@ public:
     void dbFillColumnsName();
     // The grid's search (through the record-action layer); false when it did not run.
     bool dbExecute();
+    // The grid's own statement dbSQL, its result shown as text (through the record-action
+    // layer); the statement run is given back. False when it did not run.
+    bool dbSQLExecute(QString *statement = nullptr)
+    {
+        return m_actions && m_actions->SqlSearch(*this, statement);
+    }
 
     QMenu *dbPopupMenu() const { return m_menu; }
     QAction *mniShowRecord() const { return m_mniShowRecord; }

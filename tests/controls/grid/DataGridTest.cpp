@@ -51,7 +51,7 @@ TEST(DataGrid, OptionSetsActOnTheView)
 {
     Fixture f;
     DataGrid &g = f.grid;
-    EXPECT_EQ(g.options(), DefaultGridOptions);
+    EXPECT_EQ(g.options(), DataGridDefaultOptions);
     EXPECT_TRUE(g.showGrid());
     EXPECT_EQ(g.selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(g.selectionMode(), QAbstractItemView::SingleSelection);
@@ -104,7 +104,7 @@ TEST(DataGrid, HeaderClickSortsAndTogglesTheDirection)
 TEST(DataGrid, InputLineOffersItsValuesAsANewRecord)
 {
     Fixture f;
-    f.grid.setOptions(DefaultGridOptions | goInput);
+    f.grid.setOptions(DataGridDefaultOptions | goInput);
     bool accept = false;
     int offers = 0;
     QObject::connect(&f.grid, &DataGrid::inputAccept, [&](bool &a) {
@@ -192,7 +192,7 @@ TEST(DataGrid, ColumnsHideResizeAndReportClicks)
     EXPECT_EQ(f.grid.selectedRow(), 1);
     EXPECT_EQ(f.grid.cellAt(cell.center()), QPoint(1, 1));
 
-    f.grid.setOptions(DefaultGridOptions | goFooter);
+    f.grid.setOptions(DataGridDefaultOptions | goFooter);
     f.grid.column(1).footerFormula = FooterFormula::Sum;
     f.grid.columnChanged(1);
     auto *footer = f.grid.findChild<GridFooter *>();
