@@ -19,7 +19,7 @@ const Type* Compiler::voidType()
     return void_;
 }
 
-void Compiler::pushArgs(const Signature& sig, std::vector<Expr*>& args, int first, const Pos& p, const QString& name)
+void Compiler::pushArgs(const Signature& sig, std::vector<Expr*>& args, int first, const Pos& p, const QString& name, bool byRef)
 {
     if (args.size() > sig.params.size()) fail(QStringLiteral("Too many actual parameters for '%1'").arg(name), p);
     for (size_t i = 0; i < sig.params.size(); ++i) {
@@ -44,11 +44,33 @@ void Compiler::pushArgs(const Signature& sig, std::vector<Expr*>& args, int firs
                 if (!ok) fail(QStringLiteral("Types of actual and formal var parameters must be identical"), args[i]->pos);
             }
             put(Op::Move, reg, r);
+        } else if (byRef && passByRef(*args[i], pi.type, reg)) {
+            // A native reads its arguments in place: a local variable goes by reference, uncopied.
         } else {
             exprTo(*args[i], pi.type, reg);
         }
         freeTo(mark);
     }
+}
+
+bool Compiler::passByRef(Expr& e, const Type* want, int reg)
+{
+    if (e.k == EK::Str && want && (want->kind == TypeKind::String || want->kind == TypeKind::Variant)) {
+        // A string literal is read where it is stored.
+        put(Op::RefK, reg, konst(Value::fromString(e.text)));
+        return true;
+    }
+    if (e.k != EK::Name) return false;
+    Found f = lookup(e.upper);
+    if (!f.sym || f.sym->k != Sym::Var || f.sym->isRef || f.sym->depth < 0 || f.hops != 0) return false;
+    const Type* t = f.sym->type;
+    bool same = !want || want->kind == TypeKind::Variant || want == t
+        || (t && want->kind == t->kind
+            && (t->kind == TypeKind::String || t->kind == TypeKind::Integer || t->kind == TypeKind::Int64
+                || t->kind == TypeKind::Double || t->kind == TypeKind::Boolean || t->kind == TypeKind::Char));
+    if (!same) return false;
+    put(Op::RefL, reg, f.sym->index);
+    return true;
 }
 
 Compiler::ER Compiler::callScript(int funcIndex, Expr*, std::vector<Expr*>& args, int target, const Pos& p)
@@ -70,7 +92,7 @@ Compiler::ER Compiler::callCallable(const Callable* c, int imp, int selfReg, std
     int self = selfReg >= 0 || op == Op::Construct ? 1 : 0;
     int base = allocReg(1 + self + int(c->sig.params.size()));
     if (selfReg >= 0) put(Op::Move, base + 1, selfReg);
-    pushArgs(c->sig, args, base + 1 + self, p, c->name);
+    pushArgs(c->sig, args, base + 1 + self, p, c->name, op == Op::CallN);
     pos_ = p;
     put(op, imp, base, self + int(c->sig.params.size()));
     freeTo(base + 1);
@@ -90,7 +112,11 @@ Compiler::ER Compiler::callNative(const char* upper, std::initializer_list<ER> a
     int i = 0;
     for (const ER& a : args) {
         const Type* pt = size_t(i) < c->sig.params.size() ? c->sig.params[size_t(i)].type : nullptr;
-        convert(a, pt, base + 1 + i, pos_);
+        if (a.reg < fs_->firstTemp && a.type && a.type->kind == TypeKind::String && (!pt || pt->kind == TypeKind::String
+                                                                                     || pt->kind == TypeKind::Variant))
+            put(Op::RefL, base + 1 + i, a.reg);   // a local string goes by reference, uncopied
+        else
+            convert(a, pt, base + 1 + i, pos_);
         ++i;
     }
     put(Op::CallN, importIndex(ImportKind::Function, QString(), QLatin1String(upper)), base, int(args.size()));

@@ -49,7 +49,8 @@ int64_t ordOf(const Value& v)
 Compiler::ER Compiler::resultOf(ER r, int target)
 {
     if (target >= 0 && r.reg != target) {
-        put(Op::Move, target, r.reg);
+        // A temporary is dead once its value has moved on: take it rather than copy it.
+        put(r.reg >= fs_->firstTemp ? Op::Take : Op::Move, target, r.reg);
         r.reg = target;
     }
     return r;
@@ -308,6 +309,17 @@ Compiler::ER Compiler::convert(ER v, const Type* to, int target, const Pos& p, b
 
 Compiler::ER Compiler::exprTo(Expr& e, const Type* want, int target)
 {
+    if (want && (e.k == EK::Str || e.k == EK::Int || (e.k == EK::Name && want->kind != TypeKind::ProcType))) {
+        // Constants convert while compiling: a one-character literal given for a String stays a string.
+        Value v;
+        const Type* t = nullptr;
+        if (constEval(e, v, t)) {
+            if (want->kind == TypeKind::String && v.type == VType::Char)
+                return loadConst(Value::fromString(QString(QChar(v.ch))), want, target);
+            if (isFloatType(want) && v.type == VType::Int && want->kind == TypeKind::Double)
+                return loadConst(Value::fromDouble(double(v.i)), want, target);
+        }
+    }
     if (want && e.k == EK::SetCons && (want->kind == TypeKind::OpenArray || want->kind == TypeKind::ArrayOfConst || want->kind == TypeKind::DynArray)) {
         // [a, b, c] given for an array parameter: an array built in place.
         const Type* et = want->kind == TypeKind::ArrayOfConst ? nullptr : want->base;
@@ -590,6 +602,17 @@ Compiler::ER Compiler::binary(Expr& e, int target)
     }
     int mark = fs_->nextReg;
     ER l = expr(*e.kids[0]);
+    if ((op == Tok::Plus || op == Tok::Minus) && isIntCat(cat(l.type))) {
+        Value kv;
+        const Type* kt = nullptr;
+        if (constEval(*e.kids[1], kv, kt) && isIntCat(cat(kt)) && kv.i > -1000000000 && kv.i < 1000000000) {
+            int res = target >= 0 ? target : allocReg();
+            int k = int(op == Tok::Plus ? kv.i : -kv.i);
+            bool i32 = cat(l.type) == CInt && cat(kt) == CInt;
+            put(i32 ? Op::AddIK : Op::AddLK, res, l.reg, k);
+            return {res, i32 ? basic("INTEGER") : basic("INT64")};
+        }
+    }
     ER r = e.kids[1]->k == EK::SetCons && cat(l.type) == CSet ? setCons(*e.kids[1], l.type, -1) : expr(*e.kids[1]);
     if (cat(l.type) == CSet && cat(r.type) != CSet && e.kids[0]->k == EK::SetCons) {}
     Cat a = cat(l.type), b = cat(r.type);

@@ -571,6 +571,7 @@ void Compiler::compileProcBody(int funcIndex)
     }
     declarations(d.decls);
     fs_ = &st;
+    st.firstTemp = st.nextReg;
     st.scopes.emplace_back();
     stmt(*d.body);
     int end = here();

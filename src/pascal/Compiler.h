@@ -60,6 +60,7 @@ private:
         int depth = 0;
         std::vector<QHash<QString, Sym>> scopes;
         int nextReg = 1, maxReg = 1;
+        int firstTemp = 1;   // registers below hold parameters and local variables
         const Type* resultType = nullptr;
         QString nameUpper;
         std::vector<Loop> loops;
@@ -145,7 +146,9 @@ private:
     ER callExpr(ast::Expr& e, int target, bool wantValue);
     ER callScript(int funcIndex, ast::Expr* callNode, std::vector<ast::Expr*>& args, int target, const ast::Pos& p);
     ER callCallable(const Callable* c, int importIdx, int selfReg, std::vector<ast::Expr*>& args, int target, const ast::Pos& p, Op op);
-    void pushArgs(const Signature& sig, std::vector<ast::Expr*>& args, int base, const ast::Pos& p, const QString& name);
+    void pushArgs(const Signature& sig, std::vector<ast::Expr*>& args, int base, const ast::Pos& p, const QString& name,
+                  bool byRef = false);
+    bool passByRef(ast::Expr& e, const Type* want, int reg);
     ER intrinsic(int id, ast::Expr& call, std::vector<ast::Expr*>& args, int target, bool wantValue);
     ER castExpr(const Type* to, ast::Expr& arg, int target, const ast::Pos& p);
     ER objectMember(ER obj, const QString& upper, const QString& spelling, std::vector<ast::Expr*>* args,

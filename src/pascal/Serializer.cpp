@@ -313,14 +313,14 @@ bool verifyProgram(const Program& p, QString& error)
             bool ok = true;
             switch (in.op) {
             case Op::Nop: case Op::Ret: case Op::PopH: case Op::Reraise: case Op::ExcLeave: case Op::WriteLn: break;
-            case Op::Move: case Op::LoadRef: case Op::StoreRef: case Op::RefL: case Op::NotI: case Op::NegI: case Op::NegL:
+            case Op::Move: case Op::Take: case Op::LoadRef: case Op::StoreRef: case Op::RefL: case Op::NotI: case Op::NegI: case Op::NegL:
             case Op::NegD: case Op::NotB: case Op::VNeg: case Op::VNot: case Op::I2D: case Op::ToDbl: case Op::V2I: case Op::V2D:
             case Op::V2S: case Op::V2B: case Op::V2C: case Op::C2S: case Op::C2I: case Op::I2C: case Op::B2I: case Op::I2B:
             case Op::ToCur: case Op::ToDate: case Op::Length: case Op::High: case Op::Low: case Op::IterLen: case Op::CopyValue:
             case Op::SetAdd: case Op::Append:
                 ok = R(in.a) && R(in.b); break;
             case Op::Wrap: ok = R(in.a) && R(in.b); break;
-            case Op::LoadK: ok = R(in.a) && in.b >= 0 && in.b < nK; break;
+            case Op::LoadK: case Op::RefK: ok = R(in.a) && in.b >= 0 && in.b < nK; break;
             case Op::LoadI: case Op::LoadNil: case Op::SetNew: case Op::ExcEnter: case Op::Raise: case Op::EndFin: ok = R(in.a); break;
             case Op::LoadG: case Op::RefG: ok = R(in.a) && in.b >= 0 && in.b < nG; break;
             case Op::StoreG: case Op::AppendG: ok = in.a >= 0 && in.a < nG && R(in.b); break;

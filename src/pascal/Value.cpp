@@ -62,35 +62,53 @@ void raiseError(const QString& message, const QString& className)
 
 bool parseInt(const QString& text, int64_t& out)
 {
-    QString t = text.trimmed();
-    if (t.isEmpty()) return false;
-    bool ok = false;
-    if (t.startsWith(u'$')) {
-        out = t.mid(1).toLongLong(&ok, 16);
-        return ok;
+    // Digits are read in place: this runs for every StrToInt and variant conversion.
+    const QChar* p = text.constData();
+    const QChar* e = p + text.size();
+    while (p < e && p->isSpace()) ++p;
+    while (e > p && (e - 1)->isSpace()) --e;
+    if (p == e) return false;
+    bool neg = false;
+    if (*p == u'+' || *p == u'-') { neg = *p == u'-'; ++p; }
+    int base = 10;
+    if (p < e && *p == u'$') { base = 16; ++p; }
+    else if (e - p > 2 && *p == u'0' && (p[1] == u'x' || p[1] == u'X')) { base = 16; p += 2; }
+    if (p == e) return false;
+    uint64_t v = 0;
+    const uint64_t limit = neg ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
+    for (; p < e; ++p) {
+        char16_t c = p->unicode();
+        int d;
+        if (c >= u'0' && c <= u'9') d = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f') d = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F') d = c - u'A' + 10;
+        else return false;
+        if (v > (limit - uint64_t(d)) / uint64_t(base)) return false;
+        v = v * uint64_t(base) + uint64_t(d);
     }
-    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
-        out = t.mid(2).toLongLong(&ok, 16);
-        return ok;
-    }
-    out = t.toLongLong(&ok, 10);
-    return ok;
+    out = neg ? int64_t(0 - v) : int64_t(v);
+    return true;
 }
 
 bool parseFloat(const QString& text, const FormatSettings& fs, double& out)
 {
-    QString t = text.trimmed();
-    if (t.isEmpty()) return false;
-    QByteArray b;
-    b.reserve(t.size());
-    for (QChar c : t) {
-        if (c == fs.decimalSeparator) b.append('.');
-        else if ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'e' || c == u'E') b.append(char(c.unicode()));
+    const QChar* p = text.constData();
+    const QChar* e = p + text.size();
+    while (p < e && p->isSpace()) ++p;
+    while (e > p && (e - 1)->isSpace()) --e;
+    if (p == e || e - p > 300) return false;
+    char buf[320];
+    int n = 0;
+    for (; p < e; ++p) {
+        QChar c = *p;
+        if (c == fs.decimalSeparator) buf[n++] = '.';
+        else if ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'e' || c == u'E') buf[n++] = char(c.unicode());
         else return false;
     }
+    buf[n] = 0;
     char* end = nullptr;
-    out = std::strtod(b.constData(), &end);
-    return end == b.constData() + b.size();
+    out = std::strtod(buf, &end);
+    return end == buf + n && n > 0;
 }
 
 QString floatToStr(double d, const FormatSettings& fs)

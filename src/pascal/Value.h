@@ -13,9 +13,10 @@ namespace quorix::pascal {
 class ClassInfo;
 struct FormatSettings;
 
+// Types from String on own a reference-counted payload; the others copy as plain bytes.
 enum class VType : uint8_t {
-    Empty, Null, Bool, Int, Double, Currency, Date, Char, String,
-    Object, Array, Record, Set, Proc, Ref
+    Empty, Null, Bool, Int, Double, Currency, Date, Char, Object, Proc, Ref,
+    String, Array, Record, Set
 };
 
 // Shared heap payload (arrays, records, sets). Records and static arrays have
@@ -32,10 +33,32 @@ class Value {
 public:
     Value() : type(VType::Empty), i(0) {}
     ~Value() { if (type >= VType::String) release(); }
-    Value(const Value& o) : type(VType::Empty), i(0) { copyFrom(o); }
-    Value(Value&& o) noexcept : type(VType::Empty), i(0) { moveFrom(o); }
-    Value& operator=(const Value& o) { if (this != &o) { clear(); copyFrom(o); } return *this; }
-    Value& operator=(Value&& o) noexcept { if (this != &o) { clear(); moveFrom(o); } return *this; }
+    Value(const Value& o) : type(VType::Empty), i(0)
+    {
+        if (o.type < VType::String) copyPlain(o);
+        else copyFrom(o);
+    }
+    Value(Value&& o) noexcept : type(VType::Empty), i(0)
+    {
+        if (o.type < VType::String) copyPlain(o);
+        else moveFrom(o);
+    }
+    Value& operator=(const Value& o)
+    {
+        if (this == &o) return *this;
+        if (type >= VType::String) release();
+        if (o.type < VType::String) copyPlain(o);
+        else copyFrom(o);
+        return *this;
+    }
+    Value& operator=(Value&& o) noexcept
+    {
+        if (this == &o) return *this;
+        if (type >= VType::String) release();
+        if (o.type < VType::String) copyPlain(o);
+        else moveFrom(o);
+        return *this;
+    }
 
     static Value null() { Value v; v.type = VType::Null; return v; }
     static Value fromBool(bool x) { Value v; v.type = VType::Bool; v.b = x; return v; }
@@ -65,7 +88,7 @@ public:
     bool isNullOrEmpty() const { return type == VType::Null || type == VType::Empty; }
 
     // Make a copy-on-write payload exclusive to this value before writing into it.
-    void makeUnique() { if (type >= VType::Array && type <= VType::Set && h->refs > 1) { HeapObj* c = h->clone(); --h->refs; h = c; } }
+    void makeUnique() { if (type >= VType::Array && h->refs > 1) { HeapObj* c = h->clone(); --h->refs; h = c; } }
 
     VType type;
     union {
@@ -81,6 +104,7 @@ public:
     };
 
 private:
+    void copyPlain(const Value& o) { type = o.type; obj = o.obj; }
     void release();
     void copyFrom(const Value& o);
     void moveFrom(Value& o) noexcept;

@@ -326,9 +326,12 @@ Value Vm::hostCall(const Callable* c, Value* args, int n, bool method, const QSt
         if (!hc.instance && !c->isConstructor) raiseError(QStringLiteral("Access violation: object is nil"), QStringLiteral("EAccessViolation"));
     }
     Value r = c->host(hc);
-    // `var` arguments go back where they came from.
-    for (int i = first; i < n && size_t(i - first) < list.size(); ++i)
-        if (args[i].type == VType::Ref) *args[i].ref = list[size_t(i - first)];
+    // `var` arguments go back where they came from; others may be references only to avoid a copy.
+    for (int i = first; i < n && size_t(i - first) < list.size(); ++i) {
+        size_t k = size_t(i - first);
+        bool isVar = k < c->sig.params.size() && (c->sig.params[k].mode == PMode::Var || c->sig.params[k].mode == PMode::Out);
+        if (isVar && args[i].type == VType::Ref) *args[i].ref = list[k];
+    }
     return r;
 }
 
@@ -403,7 +406,9 @@ void Vm::execute(size_t entry)
                 switch (in.op) {
                 case Op::Nop: break;
                 case Op::Move: R[in.a] = R[in.b]; break;
+                case Op::Take: R[in.a] = std::move(R[in.b]); break;
                 case Op::LoadK: R[in.a] = prog_.consts[size_t(in.b)]; break;
+                case Op::RefK: R[in.a] = Value::fromRef(const_cast<Value*>(&prog_.consts[size_t(in.b)])); break;
                 case Op::LoadI: setI(R[in.a], in.b); break;
                 case Op::LoadNil: R[in.a] = Value::nil(); break;
                 case Op::LoadG: R[in.a] = globals_[size_t(in.b)]; break;
@@ -534,8 +539,16 @@ void Vm::execute(size_t entry)
                 case Op::NotB: setB(R[in.a], !R[in.b].b); break;
                 case Op::XorB: setB(R[in.a], R[in.b].b != R[in.c].b); break;
                 case Op::Concat: {
-                    QString r = str(R[in.b]);
-                    r += str(R[in.c]);
+                    const Value& x = deref(R[in.b]);
+                    const Value& y = deref(R[in.c]);
+                    QString r;
+                    if (x.type == VType::String && y.type == VType::String) {
+                        r.reserve(x.s.size() + y.s.size());
+                        r.append(x.s).append(y.s);
+                    } else {
+                        r = str(x);
+                        r += str(y);
+                    }
                     R[in.a].setString(std::move(r));
                     break;
                 }

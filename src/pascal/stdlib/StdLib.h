@@ -24,6 +24,14 @@ PropInfo* prop(Registry& r, ClassInfo* cls, const char* name, const char* type, 
 inline const Value& arg(Value* a, int i) { return a[i].type == VType::Ref ? *a[i].ref : a[i]; }
 inline Value& out(Value* a, int i) { return *a[i].ref; }
 QString argStr(Vm& vm, Value* a, int i);
+// The argument's text without copying it when it already is a string; `tmp` holds a converted one.
+inline const QString& argText(Vm& vm, Value* a, int i, QString& tmp)
+{
+    const Value& v = arg(a, i);
+    if (v.type == VType::String) return v.s;
+    tmp = argStr(vm, a, i);
+    return tmp;
+}
 
 // The instance a native method works on; a nil or foreign object is a script error.
 template <typename T>

@@ -21,10 +21,11 @@ int sign(int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
 
 Value fPos(Vm& vm, Value* a, int)
 {
-    QString sub = argStr(vm, a, 0);
+    QString t1, t2;
+    const QString& sub = argText(vm, a, 0, t1);
     if (sub.isEmpty()) return Value::fromInt(0);
-    const Value& s = arg(a, 1);
-    qsizetype i = s.type == VType::String ? s.s.indexOf(sub) : argStr(vm, a, 1).indexOf(sub);
+    const QString& s = argText(vm, a, 1, t2);
+    qsizetype i = sub.size() == 1 ? s.indexOf(sub[0]) : s.indexOf(sub);
     return Value::fromInt(i + 1);
 }
 Value fPosEx(Vm& vm, Value* a, int)

@@ -30,7 +30,8 @@ int64_t num(Value* a, int i) { return arg(a, i).i; }
 Value fIntToStr(Vm&, Value* a, int) { return Value::fromString(QString::number(num(a, 0))); }
 Value fStrToInt(Vm& vm, Value* a, int)
 {
-    QString s = argStr(vm, a, 0);
+    QString tmp;
+    const QString& s = argText(vm, a, 0, tmp);
     int64_t v;
     if (!parseInt(s, v) || v < INT32_MIN || v > INT32_MAX) convertError(s, "integer value");
     return Value::fromInt(v);
@@ -57,7 +58,8 @@ Value fStrToInt64Def(Vm& vm, Value* a, int)
 Value fFloatToStr(Vm& vm, Value* a, int) { return Value::fromString(floatToStr(dbl(a, 0), fsOf(vm))); }
 Value fStrToFloat(Vm& vm, Value* a, int)
 {
-    QString s = argStr(vm, a, 0);
+    QString tmp;
+    const QString& s = argText(vm, a, 0, tmp);
     double d;
     if (!parseFloat(s, fsOf(vm), d)) convertError(s, "floating point value");
     return Value::fromDouble(d);
@@ -243,7 +245,8 @@ Value qRandomI(Vm&, Value* a, int)
 Value qOdd(Vm&, Value* a, int) { return Value::fromBool((num(a, 0) & 1) != 0); }
 Value qCopyStr(Vm& vm, Value* a, int)
 {
-    QString s = argStr(vm, a, 0);
+    QString tmp;
+    const QString& s = argText(vm, a, 0, tmp);
     int64_t i = num(a, 1), n = num(a, 2);
     if (i < 1) i = 1;
     if (n <= 0 || i > s.size()) return Value::fromString(QString());
