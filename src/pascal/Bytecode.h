@@ -14,7 +14,7 @@ namespace quorix::pascal {
 
 // R = registers of the current frame, K = constants, G = globals, I = imports.
 #define QX_OPCODES(X) \
-    X(Nop) X(Move) X(Take) X(LoadK) X(RefK) X(LoadI) X(LoadNil) X(LoadG) X(StoreG) X(LoadUp) X(StoreUp) \
+    X(Nop) X(Move) X(Take) X(LoadK) X(RefK) X(LoadPG) X(StorePG) X(RefPG) X(LoadI) X(LoadNil) X(LoadG) X(StoreG) X(LoadUp) X(StoreUp) \
     X(LoadRef) X(StoreRef) X(RefL) X(RefG) X(RefUp) X(RefIndex) X(RefField) \
     X(Index) X(Field) X(SetChar) \
     X(AddI) X(SubI) X(MulI) X(DivI) X(ModI) X(AddL) X(SubL) X(MulL) X(DivL) X(ModL) \
@@ -61,7 +61,7 @@ struct FuncInfo {
     std::vector<int16_t> fileOf;       // per instruction: file index
 };
 
-enum class ImportKind : uint8_t { Function, Method, Prop, Class, Object, Component };
+enum class ImportKind : uint8_t { Function, Method, Prop, Class, Object, Component, ParentVar };
 
 struct Import {
     ImportKind kind = ImportKind::Function;

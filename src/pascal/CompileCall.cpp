@@ -414,7 +414,7 @@ const Type* Compiler::lhsType(Expr& e)
                 if (st->nameUpper == e.upper && st->resultType) return st->resultType;
         }
         if (f.sym->k == Sym::Var || f.sym->k == Sym::WithField) return f.sym->type;
-        if (f.sym->k == Sym::Ext && f.sym->ext->kind == SymKind::Object) return f.sym->ext->type;
+        if (f.sym->k == Sym::Ext && (f.sym->ext->kind == SymKind::Object || f.sym->ext->kind == SymKind::ParentVar)) return f.sym->ext->type;
         if (f.sym->k == Sym::WithMember) {
             ClassInfo::Member m = f.sym->withClass->find(e.upper);
             return m.prop ? m.prop->type : nullptr;

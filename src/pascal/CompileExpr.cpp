@@ -446,6 +446,11 @@ Compiler::ER Compiler::nameExpr(Expr& e, int target)
             put(Op::LoadImport, r, importIndex(ImportKind::Object, QString(), e.upper));
             return {r, x.type};
         }
+        case SymKind::ParentVar: {
+            int r = target >= 0 ? target : allocReg();
+            put(Op::LoadPG, r, importIndex(ImportKind::ParentVar, QString(), e.upper));
+            return {r, x.type};
+        }
         case SymKind::Intrinsic: {
             std::vector<Expr*> none;
             return intrinsic(x.intrinsic, e, none, target, true);
@@ -847,6 +852,12 @@ int Compiler::refOf(Expr& e, const Type*& type)
             type = s.type;
             int r = allocReg();
             put(Op::RefField, r, s.withReg, s.index);
+            return r;
+        }
+        if (s.k == Sym::Ext && s.ext->kind == SymKind::ParentVar) {
+            type = s.ext->type;
+            int r = allocReg();
+            put(Op::RefPG, r, importIndex(ImportKind::ParentVar, QString(), e.upper));
             return r;
         }
         if (s.k != Sym::Var) fail(QStringLiteral("Variable required"), e.pos);

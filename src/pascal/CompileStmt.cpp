@@ -112,6 +112,10 @@ void Compiler::storeTo(Expr& lhs, int reg, const Type* t)
             }
             return;
         }
+        if (s.k == Sym::Ext && s.ext->kind == SymKind::ParentVar) {
+            put(Op::StorePG, importIndex(ImportKind::ParentVar, QString(), lhs.upper), reg);
+            return;
+        }
         if (s.k == Sym::WithMember) {
             ClassInfo::Member m = s.withClass->find(lhs.upper);
             if (!m.prop || !m.prop->indexTypes.empty()) fail(QStringLiteral("Left side cannot be assigned to"), lhs.pos);

@@ -216,12 +216,69 @@ void Engine::clear()
     program_.reset();
     running_.clear();
     registry_ = std::make_unique<Registry>(parent_ ? parent_->registry_.get() : &Registry::root());
+    parentLayer_.reset();
+}
+
+static const Type* typeOfInit(int kind)
+{
+    const Registry& r = Registry::root();
+    switch (kind) {
+    case InitInt: return r.findType(QStringLiteral("INT64"));
+    case InitDouble: return r.findType(QStringLiteral("DOUBLE"));
+    case InitString: return r.findType(QStringLiteral("STRING"));
+    case InitBool: return r.findType(QStringLiteral("BOOLEAN"));
+    case InitChar: return r.findType(QStringLiteral("CHAR"));
+    case InitDate: return r.findType(QStringLiteral("TDATETIME"));
+    case InitCurrency: return r.findType(QStringLiteral("CURRENCY"));
+    case InitNil: return r.findType(QStringLiteral("TOBJECT"));
+    default: return r.findType(QStringLiteral("VARIANT"));
+    }
+}
+
+void Engine::buildParentLayer()
+{
+    if (!parent_) return;
+    // The parent's script globals and routines sit between this engine's names and the parent's registrations.
+    auto layer = std::make_unique<Registry>(parent_->registry_.get());
+    if (parent_->vm_) {
+        const Program& pp = *parent_->program_;
+        for (size_t i = 0; i < pp.globalNames.size(); ++i)
+            if (!pp.globalNames[i].isEmpty())
+                layer->addParentVar(pp.globalNames[i], &parent_->vm_->globals()[i], typeOfInit(pp.globalInits[i]));
+        for (size_t i = 1; i < pp.funcs.size(); ++i) {
+            const FuncInfo& f = pp.funcs[i];
+            if (f.depth != 0) continue;
+            auto c = std::make_unique<Callable>();
+            c->name = f.name;
+            c->upper = f.name.toUpper();
+            c->sig.isFunction = f.isFunction;
+            if (f.isFunction) c->sig.result = typeOfInit(InitEmpty);
+            for (int k = 0; k < f.nParams; ++k) {
+                ParamInfo pi;
+                pi.name = QStringLiteral("P%1").arg(k);
+                pi.mode = PMode(f.paramModes[size_t(k)]);
+                pi.type = typeOfInit(f.paramInits[size_t(k)]);
+                c->sig.params.push_back(pi);
+            }
+            Engine* p = parent_;
+            int idx = int(i);
+            c->host = [p, idx](HostCall& call) {
+                Value r;
+                if (!p->callIndex(idx, call.args, &r, false)) raiseError(p->lastError().message, p->lastError().className);
+                return r;
+            };
+            layer->addCallable(std::move(c));
+        }
+    }
+    parentLayer_ = std::move(layer);
+    registry_->setParent(parentLayer_.get());
 }
 
 bool Engine::compile(const QString& source, const QString& fileName)
 {
     vm_.reset();
     program_.reset();
+    buildParentLayer();
     error_ = ScriptError{};
     error_.compileError = true;
     QStringList folders = includePaths_;
@@ -331,6 +388,7 @@ bool Engine::loadCompiled(const QByteArray& data)
 {
     vm_.reset();
     program_.reset();
+    buildParentLayer();
     auto prog = std::make_unique<Program>();
     QString err;
     if (!deserializeProgram(data, *prog, err) || !verifyProgram(*prog, err)) {

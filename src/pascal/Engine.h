@@ -115,12 +115,14 @@ private:
     bool runGuarded(const std::function<void()>& body);
     bool link(std::unique_ptr<Program> prog);
     bool callIndex(int fn, std::vector<Value>& args, Value* result, bool fromHost);
+    void buildParentLayer();
 
     Engine* parent_ = nullptr;
     FormatSettings fs_;
     HostHooks hooks_;
     QStringList includePaths_;
     std::unique_ptr<Registry> registry_;
+    std::unique_ptr<Registry> parentLayer_;   // the parent script's globals and routines
     std::unique_ptr<Program> program_;
     std::unique_ptr<Vm> vm_;
     std::vector<int> running_;

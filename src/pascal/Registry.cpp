@@ -163,6 +163,16 @@ Callable* Registry::addFunction(const QString& decl, NativeFn fn, HostMethod hos
     return funcs_.back().get();
 }
 
+Callable* Registry::addCallable(std::unique_ptr<Callable> c)
+{
+    Symbol s;
+    s.kind = SymKind::Func;
+    s.func = c.get();
+    syms_.insert(c->upper, s);
+    funcs_.push_back(std::move(c));
+    return funcs_.back().get();
+}
+
 void Registry::addIntrinsic(const QString& name, int id)
 {
     Symbol s;
@@ -186,6 +196,15 @@ void Registry::addObject(const QString& name, const Value& object, const Type* t
     s.kind = SymKind::Object;
     s.type = type;
     s.value = object;
+    syms_.insert(name.toUpper(), s);
+}
+
+void Registry::addParentVar(const QString& name, Value* variable, const Type* type)
+{
+    Symbol s;
+    s.kind = SymKind::ParentVar;
+    s.type = type;
+    s.value = Value::fromRef(variable);
     syms_.insert(name.toUpper(), s);
 }
 

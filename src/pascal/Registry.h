@@ -12,7 +12,8 @@
 
 namespace quorix::pascal {
 
-enum class SymKind : uint8_t { Type, Const, Func, Object, Intrinsic };
+// ParentVar: a global variable of the parent engine's script; `value` refers to it.
+enum class SymKind : uint8_t { Type, Const, Func, Object, Intrinsic, ParentVar };
 
 struct Symbol {
     SymKind kind = SymKind::Const;
@@ -42,10 +43,12 @@ public:
     ClassInfo* addClass(const QString& name, const ClassInfo* parent);
     // Parses `decl` ("function F(a: Integer; var b: String = ''): Variant").
     Callable* addFunction(const QString& decl, NativeFn fn, HostMethod host, QString* error);
+    Callable* addCallable(std::unique_ptr<Callable> c);
     bool parseDecl(const QString& decl, Callable& out, QString* error);
     void addIntrinsic(const QString& name, int id);
     void addConst(const QString& name, const Type* type, const Value& v);
     void addObject(const QString& name, const Value& object, const Type* type);
+    void addParentVar(const QString& name, Value* variable, const Type* type);
     const Type* enumType(const QString& name, const QStringList& values);
     const Type* setType(const QString& name, const Type* base);
     const Type* resolve(const ast::TypeSpec& spec, QString* error);

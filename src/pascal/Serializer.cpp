@@ -224,7 +224,7 @@ bool deserializeProgram(const QByteArray& data, Program& p, QString& error)
     for (uint32_t i = 0; i < n && !r.bad; ++i) {
         Import im;
         uint8_t k = r.u8();
-        if (k > uint8_t(ImportKind::Component)) r.bad = true;
+        if (k > uint8_t(ImportKind::ParentVar)) r.bad = true;
         im.kind = ImportKind(k);
         im.owner = r.str();
         im.name = r.str();
@@ -353,6 +353,8 @@ bool verifyProgram(const Program& p, QString& error)
             case Op::GetMember: ok = R(in.a) && R(in.b) && strK(in.c); break;
             case Op::SetMember: ok = R(in.a) && strK(in.b) && R(in.c); break;
             case Op::CallMember: ok = strK(in.a) && R(in.b) && in.c >= 1 && in.b + 1 + in.c <= fs; break;
+            case Op::LoadPG: case Op::RefPG: ok = R(in.a) && imp(in.b, {ImportKind::ParentVar}); break;
+            case Op::StorePG: ok = imp(in.a, {ImportKind::ParentVar}) && R(in.b); break;
             case Op::LoadImport: ok = R(in.a) && imp(in.b, {ImportKind::Object, ImportKind::Class, ImportKind::Component}); break;
             case Op::IsClass: case Op::AsClass: ok = R(in.a) && R(in.b) && imp(in.c, {ImportKind::Class}); break;
             case Op::LoadProc: ok = R(in.a) && in.b > 0 && in.b < nF && p.funcs[size_t(in.b)].depth == 0; break;

@@ -90,6 +90,12 @@ bool linkProgram(const Program& prog, const Registry& reg, std::vector<Linked>& 
             L.object = s->value;
             break;
         }
+        case ImportKind::ParentVar: {
+            const Symbol* s = reg.find(im.name);
+            if (!s || s->kind != SymKind::ParentVar || s->value.type != VType::Ref) { error = QStringLiteral("Unknown variable '%1'").arg(im.name); return false; }
+            L.object = s->value;
+            break;
+        }
         case ImportKind::Class: {
             L.cls = reg.findClass(im.name);
             if (!L.cls) { error = QStringLiteral("Unknown class '%1'").arg(im.name); return false; }
@@ -408,6 +414,9 @@ void Vm::execute(size_t entry)
                 case Op::Move: R[in.a] = R[in.b]; break;
                 case Op::Take: R[in.a] = std::move(R[in.b]); break;
                 case Op::LoadK: R[in.a] = prog_.consts[size_t(in.b)]; break;
+                case Op::LoadPG: R[in.a] = *links_[size_t(in.b)].object.ref; break;
+                case Op::StorePG: *links_[size_t(in.a)].object.ref = R[in.b]; break;
+                case Op::RefPG: R[in.a] = links_[size_t(in.b)].object; break;
                 case Op::RefK: R[in.a] = Value::fromRef(const_cast<Value*>(&prog_.consts[size_t(in.b)])); break;
                 case Op::LoadI: setI(R[in.a], in.b); break;
                 case Op::LoadNil: R[in.a] = Value::nil(); break;

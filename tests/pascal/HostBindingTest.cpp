@@ -351,6 +351,40 @@ TEST_F(Host, RegisteredNamesHideStandardLibraryAndParentScopes)
     EXPECT_EQ(childOut, QStringLiteral("own x\n"));
 }
 
+TEST_F(Host, ChildScriptSeesParentScriptGlobals)
+{
+    ASSERT_TRUE(runScript(QStringLiteral(
+        "var Memory: Double; Log: String;\n"
+        "function Twice(x: Integer): Integer;\n"
+        "begin\n"
+        "  Result := x * 2;\n"
+        "end;\n"
+        "procedure Note(var s: String);\n"
+        "begin\n"
+        "  Log := Log + s + ';'; s := 'noted';\n"
+        "end;\n"
+        "begin Memory := 1.5; end.")));
+    Engine child;
+    QString childOut;
+    HostHooks h;
+    h.write = [&childOut](const QString& s) { childOut += s; };
+    child.setHooks(h);
+    child.setParent(&engine);
+    ASSERT_TRUE(child.compile(QStringLiteral(
+        "var s: String;\n"
+        "begin\n"
+        "  Memory := Memory + Twice(3);\n"
+        "  s := 'calc';\n"
+        "  Note(s);\n"
+        "  WriteLn(Memory:0:1, ' ', s, ' ', Log);\n"
+        "end.")))
+        << qPrintable(child.lastError().message);
+    ASSERT_TRUE(child.run()) << qPrintable(child.lastError().message);
+    EXPECT_EQ(childOut, QStringLiteral("7.5 noted calc;\n"));
+    EXPECT_DOUBLE_EQ(engine.global(QStringLiteral("Memory")).d, 7.5);
+    EXPECT_EQ(engine.global(QStringLiteral("Log")).str(), QStringLiteral("calc;"));
+}
+
 TEST_F(Host, CompileErrorsCarryPositions)
 {
     EXPECT_FALSE(engine.compile(QStringLiteral("begin\n  Screen.NoSuchMember := 1;\nend.")));
