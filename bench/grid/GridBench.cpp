@@ -255,7 +255,8 @@ int main(int argc, char **argv)
                 double(grid.cellMemoryBytes()) / (double(million.size()) * kColumns));
     std::printf("sort by a number column: DataGrid / vector<QString> model = %.2fx   DataGrid / QTableWidget::sortItems = %.3fx\n",
                 gridSortMs / floorSortMs, gridSortMs / widgetSortMs);
-    std::printf("scrolling 1,000,000 rows, one frame: DataGrid / vector<QString> model in a QTableView = %.2fx\n",
-                gridFrameMs / floorFrameMs);
+    std::printf("scrolling 1,000,000 rows, one frame: DataGrid / vector<QString> model in a QTableView = %.2fx"
+                " (%.1f frames per second offscreen)\n",
+                gridFrameMs / floorFrameMs, 1000.0 / gridFrameMs);
     return 0;
 }

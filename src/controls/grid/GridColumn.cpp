@@ -140,17 +140,13 @@ bool GridColumn::setValueText(int row, QStringView text, const FormatSettings &f
     return false;
 }
 
-QString GridColumn::inputDisplayText(const FormatSettings &fs, int currentYear) const
+QString GridColumn::inputDisplayText() const
 {
-    Q_UNUSED(fs);
-    Q_UNUSED(currentYear);
     if (kind() == ColumnKind::List) {
         bool ok = false;
         const int i = InputValue.toInt(&ok);
         return ok ? itemText(i) : QString();
     }
-    if (kind() == ColumnKind::CheckBox)
-        return InputValue;
     return InputValue;
 }
 

@@ -65,9 +65,9 @@ public:
     // Stores a value text as the column's kind. A text the kind cannot read is kept as it is
     // (shown, not computed with); the result says whether it was read as the kind.
     bool setValueText(int row, QStringView text, const FormatSettings &fs, int currentYear);
-    // The display text of a list entry index, or of the input line's value.
+    // The display text of a list entry index, and of the input line's value.
     QString itemText(int index) const;
-    QString inputDisplayText(const FormatSettings &fs, int currentYear) const;
+    QString inputDisplayText() const;
 
     // Compares two cells for sorting: numbers and dates as such, texts without letter case;
     // empty cells first.

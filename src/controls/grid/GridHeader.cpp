@@ -92,7 +92,7 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
     painter->setPen(palette().color(QPalette::Mid));
     painter->drawLine(cell.topRight(), cell.bottomRight());
     painter->drawLine(cell.bottomLeft(), cell.bottomRight());
-    const QString text = column.inputDisplayText(GridModel::format(), GridModel::currentYear());
+    const QString text = column.inputDisplayText();
     const QRect textRect = cell.adjusted(3, 0, -3, 0);
     if (text.isEmpty() && !column.inputCaption.isEmpty()) {
         painter->setPen(palette().color(QPalette::Disabled, QPalette::Text));

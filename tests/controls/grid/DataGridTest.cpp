@@ -5,6 +5,8 @@
 #include "TestEngine.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QTimeEdit>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -227,4 +229,52 @@ TEST(DataGrid, SelectionByRow)
     f.grid.deleteRow(0);
     EXPECT_EQ(f.grid.rowCount(), 2);
     EXPECT_EQ(f.grid.cellText(0, 0), QStringLiteral("apple"));
+}
+
+TEST(DataGrid, DateTimeAndCheckBoxCellsEditByKind)
+{
+    test::TestEngine te; // dd.mm.yyyy, hh:nn:ss
+    DataGrid grid;
+    grid.resize(400, 200);
+    grid.addColumn(ColumnKind::Date, QStringLiteral("Day"));
+    grid.addColumn(ColumnKind::Time, QStringLiteral("At"));
+    grid.addColumn(ColumnKind::CheckBox, QStringLiteral("Done"));
+    const int row = grid.addRow();
+    grid.setCellValue(0, row, QStringLiteral("01.02.2017"));
+    grid.setCellValue(1, row, QStringLiteral("06:30:00"));
+    grid.setCellValue(2, row, QStringLiteral("True"));
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    std::vector<QVariantList> offers;
+    QObject::connect(&grid, &DataGrid::editAccept, [&](int c, int r, const QString &v, bool &) {
+        offers.push_back({c, r, v});
+    });
+
+    grid.setCurrentIndex(grid.gridModel().index(0, 0));
+    grid.edit(grid.gridModel().index(0, 0));
+    auto *dateEdit = grid.viewport()->findChild<QDateTimeEdit *>();
+    ASSERT_NE(dateEdit, nullptr);
+    EXPECT_EQ(dateEdit->date(), QDate(2017, 2, 1));
+    dateEdit->setDate(QDate(2018, 3, 4));
+    ASSERT_TRUE(grid.commitEdit());
+    EXPECT_EQ(grid.cellText(0, 0), QStringLiteral("04.03.2018"));
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    grid.setCurrentIndex(grid.gridModel().index(0, 1));
+    grid.edit(grid.gridModel().index(0, 1));
+    auto *timeEdit = grid.viewport()->findChild<QTimeEdit *>();
+    ASSERT_NE(timeEdit, nullptr);
+    EXPECT_EQ(timeEdit->time(), QTime(6, 30));
+    timeEdit->setTime(QTime(7, 15));
+    ASSERT_TRUE(grid.commitEdit());
+    EXPECT_EQ(grid.cellText(1, 0), QStringLiteral("07:15:00"));
+
+    EXPECT_EQ(grid.gridModel().data(grid.gridModel().index(0, 2), Qt::CheckStateRole), Qt::Checked);
+    EXPECT_TRUE(grid.gridModel().flags(grid.gridModel().index(0, 2)) & Qt::ItemIsUserCheckable);
+    grid.gridModel().setData(grid.gridModel().index(0, 2), Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_EQ(grid.cellValue(2, 0), QStringLiteral("False"));
+
+    EXPECT_EQ(offers, (std::vector<QVariantList>{{0, 0, QStringLiteral("04.03.2018")},
+                                                 {1, 0, QStringLiteral("07:15:00")},
+                                                 {2, 0, QStringLiteral("False")}}));
 }

@@ -186,3 +186,19 @@ TEST(RecordGrid, EnterEndsAnEditOrIsLeftToShowTheRecord)
     p.grid->StringGridKeyPress(p.grid, other);
     EXPECT_EQ(other, QLatin1Char('a'));
 }
+
+TEST(RecordGrid, DelKeyDeletesOnlyWhenTheEntryIsOffered)
+{
+    Products p;
+    p.form.show();
+    p.form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p.form));
+    p.grid->setFocus();
+    ASSERT_TRUE(p.grid->hasFocus());
+    QTest::keyClick(p.grid, Qt::Key_Delete);
+    EXPECT_TRUE(p.te.dialogs().messages.empty()); // AllowDelete off: the key does nothing
+    p.grid->setAllowDelete(true);
+    QTest::keyClick(p.grid, Qt::Key_Delete);
+    ASSERT_EQ(p.te.dialogs().messages.size(), 1u); // no row selected
+    EXPECT_EQ(p.te.dialogs().messages[0].text, QStringLiteral("Unable to determine the record ID"));
+}
