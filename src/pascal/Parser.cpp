@@ -735,7 +735,8 @@ ExprP Parser::parsePostfix(ExprP e)
             expect(Tok::RBracket);
             e = std::move(ix);
         } else if (accept(Tok::LParen)) {
-            auto c = makeExpr(EK::Call, p);
+            // A call is reported where its routine's name is.
+            auto c = makeExpr(EK::Call, e->pos);
             c->parens = true;
             c->kids.push_back(std::move(e));
             parseArgs(*c, Tok::RParen);
