@@ -1,0 +1,6 @@
+begin
+  if True then
+  begin
+    WriteLn(1);
+end.
+// expect error line 5
