@@ -1,7 +1,6 @@
 #include "actions/ControlAccess.h"
 
 #include "controls/Control.h"
-#include "controls/DictionaryItems.h"
 #include "controls/TdbComboBox.h"
 #include "controls/grid/RecordGrid.h"
 #include "forms/TAForm.h"
@@ -75,11 +74,6 @@ int methodIndex(const QObject *object, const char *signature)
     return object ? object->metaObject()->indexOfMethod(signature) : -1;
 }
 
-bool hasProperty(const QObject *object, const char *name)
-{
-    return object && object->metaObject()->indexOfProperty(name) >= 0;
-}
-
 } // namespace
 
 bool Invoke(QObject *object, const char *method)
@@ -90,69 +84,37 @@ bool Invoke(QObject *object, const char *method)
     return object->metaObject()->method(index).invoke(object, Qt::DirectConnection);
 }
 
-// The combo box keeps its ids itself once it publishes dbItemID and its item operations;
-// until then the ids travel in the items' data.
 int ComboItemId(const TdbComboBox *combo)
 {
-    if (!combo)
-        return -1;
-    if (hasProperty(combo, "dbItemID"))
-        return Int(combo, "dbItemID", -1);
-    const int index = combo->currentIndex();
-    if (index < 0)
-        return -1;
-    bool ok = false;
-    const int id = combo->itemData(index).toInt(&ok);
-    return ok ? id : -1;
+    return combo ? combo->dbItemID() : -1;
 }
 
 void SetComboItemId(TdbComboBox *combo, int id)
 {
-    if (!combo)
-        return;
-    if (hasProperty(combo, "dbItemID")) {
-        combo->setProperty("dbItemID", id);
-        return;
-    }
-    combo->setCurrentIndex(-1);
-    if (id == -1)
-        return;
-    for (int i = 0; i < combo->count(); ++i) {
-        bool ok = false;
-        if (combo->itemData(i).toInt(&ok) == id && ok) {
-            combo->setCurrentIndex(i);
-            return;
-        }
-    }
+    if (combo)
+        combo->setDbItemID(id);
 }
 
 void ComboClear(TdbComboBox *combo)
 {
-    if (combo && !Invoke(combo, "Clear"))
-        combo->clear();
+    if (combo)
+        combo->Clear();
 }
 
 void ComboAdd(TdbComboBox *combo, int id, const QString &text)
 {
-    if (!combo)
-        return;
-    const int index = methodIndex(combo, "dbAddRecord(int,QString)");
-    if (index >= 0) {
-        combo->metaObject()->method(index).invoke(combo, Qt::DirectConnection, Q_ARG(int, id),
-                                                  Q_ARG(QString, text));
-        return;
-    }
-    combo->addItem(text, id);
+    if (combo)
+        combo->dbAddRecord(id, text);
 }
 
 QString ComboTable(const TdbComboBox *combo)
 {
-    return dictionary::TableName(Text(combo, "dbForeignKey"));
+    return combo ? combo->dbGetTableName() : QString();
 }
 
 QString ComboForeignKeyShort(const TdbComboBox *combo)
 {
-    return dictionary::ForeignKeyShort(Text(combo, "dbForeignKey"));
+    return combo ? combo->dbForeignKeyShort() : QString();
 }
 
 RecordGrid *GridOf(QObject *control)

@@ -104,8 +104,8 @@ void RecordActions::ResetForm(TAForm &form, TdbButton &newRecordButton)
         if (auto *edit = qobject_cast<TdbEdit *>(w)) {
             const QString value = access::Text(edit, "dbDefaultValue");
             if (edit->dbCurrency()) {
-                edit->setProperty("Value", number::ParseOrZero(value, QLatin1Char('.')));
-                access::Invoke(edit, "Refresh");
+                edit->setValue(number::ParseOrZero(value, QLatin1Char('.')));
+                edit->Refresh();
             } else {
                 edit->setText(value);
             }
@@ -141,8 +141,7 @@ void RecordActions::ResetForm(TAForm &form, TdbButton &newRecordButton)
             check->writeState(check->dbDefaultState());
         } else if (auto *picker = qobject_cast<TdbDateTimePicker *>(w)) {
             picker->writeChecked(true);
-            if (!access::Invoke(picker, "Now"))
-                picker->setDateTime(m_engine.now());
+            picker->Now();
             picker->writeChecked(access::Flag(picker, "dbDefaultChecked"));
         } else if (auto *calendar = qobject_cast<TdbMonthCalendar *>(w)) {
             calendar->setSelectedDate(m_engine.now().date());

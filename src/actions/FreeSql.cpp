@@ -5,7 +5,6 @@
 #include "actions/RecordActions.h"
 #include "actions/RecordStatement.h"
 #include "actions/SqlPlaceholders.h"
-#include "controls/NumberText.h"
 #include "controls/SqlLiteral.h"
 #include "controls/TdbButton.h"
 #include "controls/TdbCheckBox.h"
@@ -40,10 +39,7 @@ std::optional<PlaceholderValue> placeholderValue(QWidget *w, const Engine &engin
                                                                      access::Text(edit, "dbField")).toUpper();
         if (!text.isEmpty() && (type == QLatin1String("REAL") || type == QLatin1String("CURRENCY")
                                 || type == QLatin1String("INTEGER"))) {
-            const QVariant v = edit->property("Value");
-            const double number = v.isValid() ? v.toDouble()
-                                              : number::ParseOrZero(text, engine.Format.DecimalSeparator);
-            return PlaceholderValue{name, record::EditLiteral(text, number, type, dialect), Kind::Literal};
+            return PlaceholderValue{name, record::EditLiteral(text, edit->Value(), type, dialect), Kind::Literal};
         }
         return PlaceholderValue{name, text, Kind::Text};
     }
@@ -58,7 +54,7 @@ std::optional<PlaceholderValue> placeholderValue(QWidget *w, const Engine &engin
     if (auto *check = qobject_cast<TdbCheckBox *>(w))
         return PlaceholderValue{name, sql::CheckState(check->readState()), Kind::Literal};
     if (auto *picker = qobject_cast<TdbDateTimePicker *>(w)) {
-        if (picker->readShowCheckbox() && !picker->readChecked())
+        if (!picker->hasValue())
             return PlaceholderValue{name, sql::Null(), Kind::Literal};
         if (picker->dbKind() != QLatin1String("dtkTime"))
             return PlaceholderValue{name, sql::Date(picker->date(), dialect), Kind::Literal};

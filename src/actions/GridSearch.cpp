@@ -179,6 +179,11 @@ bool SearchGridActions::Search(RecordGrid &grid)
     return m_search.dbExecute(&grid);
 }
 
+bool SearchGridActions::SqlSearch(RecordGrid &grid, QString *statement)
+{
+    return m_search.dbSQLExecute(&grid, statement);
+}
+
 void InstallGridActions(const QList<QWidget *> &windows, GridActions *actions)
 {
     for (QWidget *window : windows) {

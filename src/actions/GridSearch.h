@@ -42,7 +42,7 @@ private:
     std::function<void(QObject *)> m_gridChanged;
 };
 
-// The record grids' link to the searches: their own search runs through GridSearch; the
+// The record grids' link to the searches: their two fills run through GridSearch; the
 // dictionary refill goes to the function the dictionary module installs (none: nothing).
 class SearchGridActions final : public GridActions {
 public:
@@ -52,6 +52,7 @@ public:
 
     void FillDictionaries(const QString &table) override;
     bool Search(RecordGrid &grid) override;
+    bool SqlSearch(RecordGrid &grid, QString *statement) override;
 
 private:
     GridSearch &m_search;

@@ -105,4 +105,9 @@ std::optional<QString> CopyLinkedFile(const QString &sourceFile, const QString &
     return plan->storedFolder + QFileInfo(destination).fileName();
 }
 
+QString LinkBaseFile(const QString &databaseFile, const QString &projectFolder)
+{
+    return databaseFile.isEmpty() ? projectFolder + QStringLiteral("sqlite.db") : databaseFile;
+}
+
 } // namespace quorix::record

@@ -34,4 +34,8 @@ QString FreeFileName(const QString &file, const std::function<bool(const QString
 std::optional<QString> CopyLinkedFile(const QString &sourceFile, const QString &copyTo,
                                       const QString &databaseFile);
 
+// The file whose folder relative link paths start from: the database file, or on a server,
+// which has none, a file in the project folder.
+QString LinkBaseFile(const QString &databaseFile, const QString &projectFolder);
+
 } // namespace quorix::record

@@ -5,7 +5,6 @@
 #include "actions/LinkedFileCopy.h"
 #include "actions/RecordActions.h"
 #include "actions/RecordStatement.h"
-#include "controls/NumberText.h"
 #include "controls/PictureData.h"
 #include "controls/SqlLiteral.h"
 #include "controls/TdbButton.h"
@@ -53,15 +52,7 @@ std::vector<QWidget *> listedControls(const TAForm *form, const QString &list)
 // A picker holds a value unless its check box is shown and unchecked.
 bool pickerChecked(const TdbDateTimePicker *picker)
 {
-    return !picker->readShowCheckbox() || picker->readChecked();
-}
-
-double editNumber(const TdbEdit *edit, const Engine &engine)
-{
-    const QVariant value = edit->property("Value");
-    if (value.isValid())
-        return value.toDouble();
-    return number::ParseOrZero(edit->text(), engine.Format.DecimalSeparator);
+    return picker->hasValue();
 }
 
 // Everything one save collects: its columns and the blob parameters they refer to.
@@ -122,14 +113,14 @@ private:
     {
         if (fileName.isEmpty() || copyTo.isEmpty())
             return fileName;
-        return record::CopyLinkedFile(fileName, copyTo, m_engine.DatabaseFile).value_or(fileName);
+        return record::CopyLinkedFile(fileName, copyTo, record::LinkBaseFile(m_engine.DatabaseFile, m_engine.ProjectFolder)).value_or(fileName);
     }
 
     void add(QWidget *w)
     {
         if (auto *edit = qobject_cast<TdbEdit *>(w)) {
             if (bound(edit))
-                field(edit, record::EditLiteral(edit->text(), editNumber(edit, m_engine),
+                field(edit, record::EditLiteral(edit->text(), edit->Value(),
                                                 fieldType(edit), m_dialect));
         } else if (auto *counter = qobject_cast<TdbEditCount *>(w)) {
             const QString table = access::Text(counter, "dbTable");

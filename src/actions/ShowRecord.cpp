@@ -3,6 +3,7 @@
 // the form method ShowRecord.
 
 #include "actions/ControlAccess.h"
+#include "actions/LinkedFileCopy.h"
 #include "actions/RecordActions.h"
 #include "actions/ShowRecordQuery.h"
 #include "controls/PictureData.h"
@@ -259,7 +260,7 @@ bool RecordActions::FillForm(int id, TdbButton *button, QString &savedTable, con
                         access::Set(picture, "dbFileName", fileName);
                         QString path = fileName;
                         if (!access::Text(picture, "dbCopyTo").isEmpty())
-                            path = picture::ResolveLinkPath(fileName, m_engine.DatabaseFile);
+                            path = picture::ResolveLinkPath(fileName, record::LinkBaseFile(m_engine.DatabaseFile, m_engine.ProjectFolder));
                         const picture::Decoded decoded = picture::DecodeFile(path);
                         if (decoded.loaded())
                             picture->setPicture(decoded.image);
@@ -284,7 +285,7 @@ bool RecordActions::FillForm(int id, TdbButton *button, QString &savedTable, con
                 if (auto *edit = qobject_cast<TdbEdit *>(w)) {
                     edit->setText(f.text);
                     if (edit->dbCurrency())
-                        access::Invoke(edit, "Refresh");
+                        edit->Refresh();
                 } else if (auto *memo = qobject_cast<TdbMemo *>(w)) {
                     memo->setPlainText(f.text);
                 } else if (auto *check = qobject_cast<TdbCheckBox *>(w)) {
@@ -298,14 +299,14 @@ bool RecordActions::FillForm(int id, TdbButton *button, QString &savedTable, con
                     if (f.null)
                         break; // stays unchecked
                     picker->writeChecked(true);
-                    picker->setProperty("dbStringDateTime", f.text);
+                    picker->setDbStringDateTime(f.text);
                     QWidget *cal = access::FindComponent(form, access::Text(picker, "dbCalendarControl"));
                     if (auto *c = qobject_cast<TdbMonthCalendar *>(cal))
                         c->setSelectedDate(picker->date());
                     else if (auto *p = qobject_cast<TdbDateTimePicker *>(cal))
                         p->setDate(picker->date());
                 } else if (auto *calendar = qobject_cast<TdbMonthCalendar *>(w)) {
-                    calendar->setProperty("dbStringDateTime", f.text);
+                    calendar->setDbStringDateTime(f.text);
                 }
             }
         }

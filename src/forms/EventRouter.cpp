@@ -42,5 +42,6 @@ void EventRouter::OnGridHeaderClick(QObject *, int) {}
 void EventRouter::OnGridHeaderDoubleClick(QObject *, int) {}
 void EventRouter::OnGridLoadProgress(QObject *, int) {}
 void EventRouter::OnGridSortColumn(QObject *, int, bool) {}
+void EventRouter::DoOnGridChange(QObject *) {}
 
 } // namespace quorix

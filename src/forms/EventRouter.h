@@ -63,6 +63,8 @@ public:
     virtual void OnGridHeaderDoubleClick(QObject *sender, int column);
     virtual void OnGridLoadProgress(QObject *sender, int row);
     virtual void OnGridSortColumn(QObject *sender, int column, bool ascending);
+    // Not bound to a widget event: a grid's two fill operations call it as their last step.
+    virtual void DoOnGridChange(QObject *sender);
 };
 
 } // namespace quorix

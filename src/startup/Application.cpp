@@ -1,9 +1,13 @@
 #include "startup/Application.h"
 
+#include "actions/GridSearch.h"
+#include "actions/RecordActions.h"
+#include "actions/SearchAction.h"
 #include "core/Dialogs.h"
 #include "core/Engine.h"
 #include "db/Database.h"
 #include "db/SchemaStartup.h"
+#include "forms/EventRouter.h"
 #include "forms/FormBuilder.h"
 #include "forms/PictureArchive.h"
 #include "forms/TfrmQuorixAbout.h"
@@ -47,6 +51,10 @@ Application::Application(Engine &engine) : m_engine(engine)
     QObject::connect(main->mniSettings(), &QAction::triggered, main,
                      [this] { m_engine.dialogs().showModal(m_windows.options); });
     main->setOnClose([this] { FormClose(); });
+    // Buttons and dictionary combo boxes of every form act through the record actions.
+    auto router = std::make_unique<ActionRouter>(engine, main);
+    router->actions().setProjectForms([main] { return main->projectForms(); });
+    main->setSharedHandlers(std::move(router));
 }
 
 Application::~Application()
@@ -223,6 +231,11 @@ InitOutcome Application::Init()
     // 11. The schema into memory.
     db::LoadSchemaAtStartup(e, m_windows.main);
 
+    // 14. The dictionary combo boxes of every form.
+    if (e.DatabaseConnected)
+        if (auto *router = dynamic_cast<ActionRouter *>(m_windows.main->eventRouter()))
+            router->actions().FillDictionaries(QString());
+
     // 15.
     if (e.ScriptEnabled)
         m_windows.main->setDbAction(QStringLiteral("Start"));
@@ -292,12 +305,24 @@ int RunEngine(int argc, char **argv)
     engine.setShell(std::make_unique<QtShell>());
     QApplication::setApplicationName(QFileInfo(where.fileName).completeBaseName());
 
+    // The grids' searches; they outlive the windows that hold the grids.
+    actions::GridSearch gridSearch(engine);
+    actions::SearchGridActions gridActions(gridSearch);
+
     Application run(engine);
     TfrmMainQuorix *main = run.windows().main;
     if (run.Init() == InitOutcome::Fatal)
         return 1;
 
-    main->setOnFirstShow([main] { QTimer::singleShot(0, main, [main] { runDiagnostics(main); }); });
+    gridSearch.setGridChanged([main](QObject *grid) {
+        if (EventRouter *router = main->eventRouter())
+            router->DoOnGridChange(grid);
+    });
+    actions::InstallGridActions(QApplication::topLevelWidgets(), &gridActions);
+    main->setOnFirstShow([main, &gridSearch, &engine] {
+        actions::RunAutoExecuteSearches(main, gridSearch, engine);
+        QTimer::singleShot(0, main, [main] { runDiagnostics(main); });
+    });
     main->setOnClose([&run] {
         run.FormClose();
         QCoreApplication::exit(0);

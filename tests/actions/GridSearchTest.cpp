@@ -395,6 +395,11 @@ TEST_F(GridSearchSqlite, RecordGridsSearchThroughTheInstalledActions)
     setSearch(QStringLiteral("orders"), QStringLiteral("orders.title"));
     ASSERT_TRUE(grid->dbExecute());
     EXPECT_EQ(grid->rowCount(), 3);
+    grid->setProperty("dbSQL", QStringLiteral("SELECT id, name FROM clients"));
+    QString ran;
+    ASSERT_TRUE(grid->dbSQLExecute(&ran));
+    EXPECT_EQ(ran, QStringLiteral("SELECT id, name FROM clients"));
+    EXPECT_EQ(grid->columnCount(), 3);
     grid->actions()->FillDictionaries(QStringLiteral("orders"));
     EXPECT_EQ(refilled, QStringList({"orders"}));
 }

@@ -315,11 +315,11 @@ TEST_F(SchemaTexts, DictionaryListQueries)
     const QStringList fields{QStringLiteral("code"), QStringLiteral("label")};
     EXPECT_EQ(ListQuery(QStringLiteral("countries"), fields, QString(), true,
                         SortNames::QualifiedOrCalc, schema(), lite),
-              QStringLiteral("SELECT id, \"countries\".\"code\",(code || name) AS 'label' FROM "
+              QStringLiteral("SELECT id, \"countries\".\"code\",code || name AS 'label' FROM "
                              "\"countries\" ORDER BY \"countries\".\"code\",\"label\""));
     EXPECT_EQ(ListQuery(QStringLiteral("countries"), fields, QStringLiteral(" WHERE id_x=3"), true,
                         SortNames::StoredOnly, schema(), my),
-              QStringLiteral("SELECT id, `countries`.`code`,(code || name) AS 'label' FROM "
+              QStringLiteral("SELECT id, `countries`.`code`,code || name AS 'label' FROM "
                              "`countries` WHERE id_x=3 ORDER BY `countries`.`code`"));
     EXPECT_EQ(ListQuery(QStringLiteral("cities"), {QStringLiteral("name")}, QString(), false,
                         SortNames::QualifiedOrCalc, schema(), lite),
