@@ -182,8 +182,6 @@ void DataGrid::sortColumn(int column, bool ascending)
         return;
     commitEdit();
     emit sortColumnRequested(column, ascending);
-    const int keepRow = selectedRow();
-    Q_UNUSED(keepRow);
     m_model->sort(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     m_sortedColumn = column;
     m_sortAscending = ascending;
@@ -235,15 +233,22 @@ void DataGrid::applyOptions()
     m_footer->setVisible(m_options & goFooter);
 
     m_header->setSortIndicatorShown(m_appearance & aoIndicateSortedColumn);
-    QPalette pal = palette();
-    if (m_appearance & aoHideSelection) {
-        pal.setColor(QPalette::Highlight, pal.color(QPalette::Base));
-        pal.setColor(QPalette::HighlightedText, pal.color(QPalette::Text));
-    } else {
-        pal.setColor(QPalette::Highlight, QPalette().color(QPalette::Highlight));
-        pal.setColor(QPalette::HighlightedText, QPalette().color(QPalette::HighlightedText));
+    // Hiding the selection paints it in the cell colours; the colours set before come back.
+    const bool hide = m_appearance & aoHideSelection;
+    if (hide != m_selectionHidden) {
+        QPalette pal = palette();
+        if (hide) {
+            m_savedHighlight = pal.color(QPalette::Highlight);
+            m_savedHighlightedText = pal.color(QPalette::HighlightedText);
+            pal.setColor(QPalette::Highlight, pal.color(QPalette::Base));
+            pal.setColor(QPalette::HighlightedText, pal.color(QPalette::Text));
+        } else {
+            pal.setColor(QPalette::Highlight, m_savedHighlight);
+            pal.setColor(QPalette::HighlightedText, m_savedHighlightedText);
+        }
+        setPalette(pal);
+        m_selectionHidden = hide;
     }
-    setPalette(pal);
     updateGeometries();
 }
 

@@ -3,6 +3,7 @@
 #include "controls/grid/GridModel.h"
 #include "controls/grid/GridTypes.h"
 
+#include <QColor>
 #include <QTableView>
 
 namespace quorix {
@@ -132,6 +133,8 @@ private:
     int m_sortedColumn = -1;
     bool m_sortAscending = true;
     bool m_syncing = false;
+    bool m_selectionHidden = false;
+    QColor m_savedHighlight, m_savedHighlightedText;
 };
 
 } // namespace quorix

@@ -278,3 +278,18 @@ TEST(DataGrid, DateTimeAndCheckBoxCellsEditByKind)
                                                  {1, 0, QStringLiteral("07:15:00")},
                                                  {2, 0, QStringLiteral("False")}}));
 }
+
+TEST(DataGrid, HiddenSelectionKeepsTheSelectionColours)
+{
+    test::TestEngine te;
+    DataGrid grid;
+    QPalette pal = grid.palette();
+    pal.setColor(QPalette::Highlight, QColor(1, 2, 3));
+    grid.setPalette(pal);
+    grid.setOptions(grid.options() & ~quint32(goSelectFullRow)); // other options leave colours alone
+    EXPECT_EQ(grid.palette().color(QPalette::Highlight), QColor(1, 2, 3));
+    grid.setAppearanceOptions(aoHideSelection);
+    EXPECT_EQ(grid.palette().color(QPalette::Highlight), grid.palette().color(QPalette::Base));
+    grid.setAppearanceOptions(0);
+    EXPECT_EQ(grid.palette().color(QPalette::Highlight), QColor(1, 2, 3));
+}
