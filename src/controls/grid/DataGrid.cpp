@@ -314,16 +314,7 @@ bool DataGrid::commitEdit()
 {
     if (state() != EditingState)
         return false;
-    QWidget *editor = indexWidget(currentIndex());
-    if (!editor) {
-        // the editor of the current cell is not registered as an index widget: find it
-        for (QWidget *w : viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (w->isVisible() && w->hasFocus()) {
-                editor = w;
-                break;
-            }
-        }
-    }
+    QWidget *editor = m_delegate->openEditor();
     if (!editor)
         return false;
     commitData(editor);

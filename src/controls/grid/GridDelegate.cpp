@@ -117,6 +117,7 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     QWidget *editor = CreateEditor(m_model->column(index.column()), parent);
     if (editor)
         editor->installEventFilter(const_cast<GridDelegate *>(this));
+    m_openEditor = editor;
     return editor;
 }
 

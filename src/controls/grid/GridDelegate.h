@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 namespace quorix {
@@ -33,6 +34,9 @@ public:
     void setEscClearsEditor(bool on) { m_escClears = on; }
     void setArrowKeysEndEditing(bool on) { m_arrowsEnd = on; }
 
+    // The editor opened last, while it exists.
+    QWidget *openEditor() const { return m_openEditor; }
+
 protected:
     bool eventFilter(QObject *editor, QEvent *event) override;
 
@@ -40,6 +44,7 @@ private:
     GridModel *m_model;
     bool m_escClears = false;
     bool m_arrowsEnd = false;
+    mutable QPointer<QWidget> m_openEditor;
 };
 
 } // namespace quorix
