@@ -3,12 +3,20 @@
 #include "controls/ControlEnums.h"
 #include "controls/EditControl.h"
 
+#include <QMenu>
+
+#include <optional>
+
 class QAction;
+
 
 namespace quorix {
 
 // File field: an edit with a button at each end. The left button chooses a file or folder, the
-// right one opens the field's menu.
+// right one opens the field's menu: open, save or show in its folder, delete or clear.
+//
+// A button's click reaches the shared handlers of the main window first (the script's
+// procedure), then the field runs LeftButtonClick or RightButtonClick itself.
 class TdbFileToDatabase : public EditControl {
     Q_OBJECT
     Q_PROPERTY(QString dbFileName MEMBER m_dbFileName)
@@ -37,6 +45,7 @@ class TdbFileToDatabase : public EditControl {
     Q_PROPERTY(bool LeftButtonVisible READ leftButtonVisible WRITE setLeftButtonVisible)
     Q_PROPERTY(bool RightButtonVisible READ rightButtonVisible WRITE setRightButtonVisible)
     Q_PROPERTY(bool RightButtonEnabled READ rightButtonEnabled WRITE setRightButtonEnabled)
+    Q_PROPERTY(QMenu *PopupMenu READ popupMenu)
 
 public:
     explicit TdbFileToDatabase(QWidget *parent = nullptr);
@@ -52,11 +61,39 @@ public:
     // Button hints show only while the field shows hints.
     void updateButtonHints();
 
+    QMenu *popupMenu() const { return m_menu; }
+    // Sets the menu's captions and visible entries for the current dbType (done before it opens).
+    void UpdateMenu();
+
+    // Chooses the file (or folder) the field stores or links.
+    Q_INVOKABLE void LeftButtonClick(QObject *sender = nullptr);
+    // Opens the field's menu at the mouse.
+    Q_INVOKABLE void RightButtonClick(QObject *sender = nullptr);
+    // Empties the field: no text, no file name, no record, unchanged, right button disabled.
+    Q_INVOKABLE void ClearEx();
+
+    // The menu's actions.
+    void RunFile();
+    void SaveFile();
+    void DeleteFile();
+
 signals:
     void leftButtonClicked();
     void rightButtonClicked();
 
 private:
+    // The stored file of record dbID; dbFileName takes its stored name. A failing query is
+    // reported; none when there is no record or file.
+    std::optional<QByteArray> readStoredFile();
+    // A link path made usable: relative paths count from the database's folder for linked
+    // files that are copied into a folder.
+    QString linkPath() const;
+    void reportNoFile();
+
+    QMenu *m_menu;
+    QAction *m_runFile;
+    QAction *m_saveFile;
+    QAction *m_deleteFile;
     QAction *m_left;
     QAction *m_right;
     QString m_leftHint, m_rightHint;

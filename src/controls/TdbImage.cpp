@@ -1,60 +1,58 @@
 #include "controls/TdbImage.h"
 
-#include <QFile>
+#include "controls/PictureData.h"
+#include "core/Dialogs.h"
+#include "core/Engine.h"
+#include "forms/TfrmQuorixImageViewer.h"
+
+#include <QApplication>
 #include <QFileInfo>
-#include <QPainter>
 
 namespace quorix {
 
 QImage DecodePicture(const QByteArray &data, const QString &extension, bool *known)
 {
-    const QString ext = extension.toLower();
-    const char *format = nullptr;
-    if (ext == QLatin1String("bmp"))
-        format = "BMP";
-    else if (ext == QLatin1String("png"))
-        format = "PNG";
-    else if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
-        format = "JPEG";
-    else if (ext == QLatin1String("gif"))
-        format = "GIF";
+    const picture::Decoded decoded = picture::Decode(data, QLatin1Char('.') + extension);
     if (known)
-        *known = format != nullptr;
-    if (!format)
-        return {};
-    return QImage::fromData(data, format);
+        *known = decoded.outcome != picture::Decoded::Outcome::UnknownExtension;
+    return decoded.image;
 }
 
 TdbImage::TdbImage(QWidget *parent) : ImageControl(parent) {}
 
 void TdbImage::LoadPicture(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo::exists(fileName))
         return;
-    bool known = false;
-    const QImage image = DecodePicture(file.readAll(), QFileInfo(fileName).suffix(), &known);
-    if (known && !image.isNull())
-        setPicture(image);
+    const picture::Decoded decoded = picture::DecodeFile(fileName);
+    if (decoded.outcome == picture::Decoded::Outcome::Unreadable)
+        ReportUnreadablePicture(this, fileName);
+    if (decoded.loaded())
+        setPicture(decoded.image);
 }
 
-TdbImageDataBase::TdbImageDataBase(QWidget *parent) : ImageControl(parent)
+TfrmQuorixImageViewer *ImageViewer()
 {
-    writeCenter(true);
-    setCursor(Qt::PointingHandCursor);
-}
-
-void TdbImageDataBase::paintEvent(QPaintEvent *event)
-{
-    if (!picture().isNull()) {
-        ImageControl::paintEvent(event);
-        return;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *viewer = qobject_cast<TfrmQuorixImageViewer *>(w))
+            return viewer;
     }
-    // The empty look: button face framed by a dotted rectangle.
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Button));
-    painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    auto *viewer = new TfrmQuorixImageViewer;
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    return viewer;
+}
+
+void ReportUnreadablePicture(QWidget *control, const QString &fileName)
+{
+    Engine *engine = Engine::Current();
+    if (!engine)
+        return;
+    MessageRequest box;
+    box.owner = control ? control->window() : nullptr;
+    box.caption = QStringLiteral("Error");
+    box.icon = MessageIcon::Error;
+    box.text = picture::UnreadableMessage(fileName);
+    engine->dialogs().messageBox(box);
 }
 
 } // namespace quorix
