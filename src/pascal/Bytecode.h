@@ -20,7 +20,7 @@ namespace quorix::pascal {
     X(AddI) X(SubI) X(MulI) X(DivI) X(ModI) X(AddL) X(SubL) X(MulL) X(DivL) X(ModL) \
     X(AddIK) X(AddLK) X(AndI) X(OrI) X(XorI) X(Shl) X(Shr) X(NotI) X(NegI) X(NegL) \
     X(AddD) X(SubD) X(MulD) X(DivD) X(NegD) X(NotB) X(XorB) \
-    X(Concat) X(Append) X(AppendG) \
+    X(Concat) X(ConcatN) X(Append) X(AppendG) \
     X(EqI) X(NeI) X(LtI) X(LeI) X(GtI) X(GeI) X(EqD) X(NeD) X(LtD) X(LeD) X(GtD) X(GeD) \
     X(EqS) X(NeS) X(LtS) X(LeS) X(GtS) X(GeS) \
     X(VArith) X(VNeg) X(VNot) X(VEq) X(VNe) X(VLt) X(VLe) X(VGt) X(VGe) \

@@ -605,6 +605,48 @@ Compiler::ER Compiler::binary(Expr& e, int target)
         put(Op::AsClass, res, l.reg, imp);
         return {res, cls->type};
     }
+    if (op == Tok::Plus) {
+        // a + b + c + ...: strings are joined in one step, with one allocation.
+        std::vector<Expr*> pieces;
+        Expr* x = &e;
+        while (x->k == EK::Binary && x->op == Tok::Plus) {
+            pieces.push_back(x->kids[1].get());
+            x = x->kids[0].get();
+        }
+        pieces.push_back(x);
+        if (pieces.size() >= 3) {
+            std::reverse(pieces.begin(), pieces.end());
+            int n = int(pieces.size());
+            size_t codeMark = fn().code.size();
+            int base = allocReg(n);
+            ER first = expr(*pieces[0], base);
+            if (cat(first.type) == CStr) {
+                bool allStr = true;
+                for (int k = 1; k < n; ++k) {
+                    ER v = expr(*pieces[size_t(k)], base + k);
+                    if (cat(v.type) != CStr) allStr = false;
+                    if (cat(v.type) != CStr && cat(v.type) != CVar) incompatible(first.type, v.type, pieces[size_t(k)]->pos);
+                }
+                int res = target >= 0 ? target : allocReg();
+                if (allStr) {
+                    put(Op::ConcatN, res, base, n);
+                    return {res, basic("STRING")};
+                }
+                // A Variant among the pieces: add them one by one with the variant rules.
+                put(Op::Move, res, base);
+                for (int k = 1; k < n; ++k) {
+                    put(Op::VArith, res, res, base + k);
+                    fn().code.back().x = uint8_t(variant::Add);
+                }
+                return {res, nullptr};
+            }
+            // Not a string sum: drop the code of the first piece and compile the sum pairwise.
+            fn().code.resize(codeMark);
+            fn().lines.resize(codeMark);
+            fn().fileOf.resize(codeMark);
+            freeTo(base);
+        }
+    }
     int mark = fs_->nextReg;
     ER l = expr(*e.kids[0]);
     if ((op == Tok::Plus || op == Tok::Minus) && isIntCat(cat(l.type))) {

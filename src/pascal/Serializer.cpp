@@ -360,6 +360,7 @@ bool verifyProgram(const Program& p, QString& error)
             case Op::LoadProc: ok = R(in.a) && in.b > 0 && in.b < nF && p.funcs[size_t(in.b)].depth == 0; break;
             case Op::Init: ok = R(in.a) && initOk(in.b, p.rtTypes.size()); break;
             case Op::InitG: ok = in.a >= 0 && in.a < nG && initOk(in.b, p.rtTypes.size()); break;
+            case Op::ConcatN: ok = R(in.a) && in.b >= 0 && in.c >= 1 && in.b + in.c <= fs; break;
             case Op::NewArray: ok = R(in.a) && in.c >= 0 && in.b >= 0 && in.b + in.c <= fs; break;
             case Op::SetLen: ok = R(in.a) && R(in.b) && (in.c == -1 || initOk(in.c, p.rtTypes.size())); break;
             case Op::TryExcept: case Op::TryFinally: ok = J(in.a) && R(in.b); break;

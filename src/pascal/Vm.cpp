@@ -561,6 +561,26 @@ void Vm::execute(size_t entry)
                     R[in.a].setString(std::move(r));
                     break;
                 }
+                case Op::ConcatN: {
+                    qsizetype len = 0;
+                    bool plain = true;
+                    for (int k = 0; k < in.c; ++k) {
+                        const Value& v = deref(R[in.b + k]);
+                        if (v.type == VType::String) len += v.s.size();
+                        else if (v.type == VType::Char) ++len;
+                        else plain = false;
+                    }
+                    QString r;
+                    r.reserve(len);
+                    for (int k = 0; k < in.c; ++k) {
+                        const Value& v = deref(R[in.b + k]);
+                        if (v.type == VType::String) r.append(v.s);
+                        else if (v.type == VType::Char) r.append(QChar(v.ch));
+                        else if (!plain) r.append(str(v));
+                    }
+                    R[in.a].setString(std::move(r));
+                    break;
+                }
                 case Op::Append: case Op::AppendG: {
                     Value& d = in.op == Op::Append ? R[in.a] : globals_[size_t(in.a)];
                     const Value& s = R[in.b];
