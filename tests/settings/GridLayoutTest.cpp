@@ -1,0 +1,91 @@
+// Grid column counts and widths kept in settings.ini [Grids] across runs.
+#include "TestEngine.h"
+#include "controls/TdbStringGridEx.h"
+#include "forms/TAForm.h"
+#include "settings/GridLayout.h"
+#include "settings/SettingsFile.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace quorix;
+
+namespace {
+
+struct TwoGridForm {
+    TAForm form;
+    TdbStringGridEx *first;
+    TdbStringGridEx *second;
+    TwoGridForm()
+    {
+        form.setObjectName("frmOrders");
+        first = new TdbStringGridEx(&form);
+        first->setObjectName("gridOrders");
+        second = new TdbStringGridEx(&form);
+        second->setObjectName("gridLines");
+    }
+};
+
+} // namespace
+
+TEST(GridLayout, SavedLayoutOfUsedGridsComesBackOnTheNextRun)
+{
+    test::TestEngine t;
+    const QString ini = t.folder() + "settings.ini";
+    {
+        TwoGridForm run;
+        const int before = run.first->columnCount();
+        run.first->addColumn(ColumnKind::Text, "Name");
+        run.first->addColumn(ColumnKind::Text, "Phone");
+        run.first->setColumnWidth(before, 140);
+        run.first->setColumnWidth(before + 1, 75);
+        run.first->setProperty("dbIfUsed", true);
+        run.second->addColumn(ColumnKind::Text, "Never searched");
+        SaveGridColumns(t.engine(), ini, {&run.form});
+        EXPECT_TRUE(t.dialogs().messages.empty());
+    }
+    const SettingsFile file(ini);
+    EXPECT_FALSE(file.valueExists("check", "check"));
+    EXPECT_FALSE(file.valueExists("Grids", "frmOrders.gridLines.ColCount"));
+    const int saved = file.readInteger("Grids", "frmOrders.gridOrders.ColCount", -1);
+    ASSERT_GE(saved, 2);
+
+    TwoGridForm next;
+    const int builtFirst = next.first->columnCount();
+    const int builtSecond = next.second->columnCount();
+    LoadGridColumns(ini, {&next.form});
+    // the stored count is added to what the grid was built with; the other grid gets nothing
+    EXPECT_EQ(next.first->columnCount(), builtFirst + saved);
+    EXPECT_EQ(next.second->columnCount(), builtSecond);
+    EXPECT_EQ(next.first->columnWidth(saved - 2), 140);
+    EXPECT_EQ(next.first->columnWidth(saved - 1), 75);
+}
+
+TEST(GridLayout, OddValuesReadAsTheirDefaults)
+{
+    test::TestEngine t;
+    const QString ini = t.folder() + "settings.ini";
+    t.writeFile("settings.ini", "[Grids]\nfrmOrders.gridOrders.ColCount=many\nfrmOrders.gridOrders.0=wide\n"
+                                "frmOrders.gridOrders.1=60\n");
+    TwoGridForm run;
+    const int built = run.first->columnCount();
+    LoadGridColumns(ini, {&run.form});
+    EXPECT_EQ(run.first->columnCount(), built + 5); // a count that is no integer reads as 5
+    EXPECT_EQ(run.first->columnWidth(0), 100);      // a width that is no integer reads as 100
+    EXPECT_EQ(run.first->columnWidth(1), 60);
+}
+
+TEST(GridLayout, UnwritableSettingsAreReportedAndNothingIsSaved)
+{
+    test::TestEngine t;
+    t.writeFile("blocker", "a file where the settings folder should be");
+    TwoGridForm run;
+    run.first->setProperty("dbIfUsed", true);
+    SaveGridColumns(t.engine(), t.folder() + "blocker/settings.ini", {&run.form});
+    ASSERT_EQ(t.dialogs().messages.size(), 1u);
+    EXPECT_EQ(t.dialogs().messages[0].caption, "Error");
+    EXPECT_EQ(t.dialogs().messages[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(t.dialogs().messages[0].text.startsWith("EIniFileException\r"));
+    EXPECT_FALSE(QFile::exists(t.folder() + "blocker/settings.ini"));
+}
