@@ -34,6 +34,8 @@ public:
     void removeColumn(int index);
     void clearColumns();
     void columnChanged(int index);
+    // The column is shown: visible, and not hidden in the view.
+    bool isColumnShown(int index) const { return column(index).visible && !isColumnHidden(index); }
 
     // Rows.
     int rowCount() const { return m_model->rowCount(); }

@@ -235,7 +235,7 @@ void RecordGrid::NextGridInputAccept(QObject *, bool &accept)
     bool anyValue = false;
     for (int c = 0; c < columnCount(); ++c) {
         const GridColumn &col = column(c);
-        if (!col.visible || col.FieldType == QLatin1String("CALC"))
+        if (!isColumnShown(c) || col.FieldType == QLatin1String("CALC"))
             continue;
         const bool foreignKey = col.FieldType == QLatin1String("FK");
         columns += dialect.quote(foreignKey ? col.ForeignKey : col.FieldName) + QLatin1Char(',');
@@ -369,7 +369,7 @@ void RecordGrid::CopyRow()
         return;
     QStringList cells;
     for (int c = 0; c < columnCount(); ++c) {
-        if (!isColumnHidden(c))
+        if (isColumnShown(c))
             cells << cellText(c, row);
     }
     QApplication::clipboard()->setText(cells.join(QLatin1Char('\t')));
@@ -420,7 +420,7 @@ bool RecordGrid::FindNext(const QString &text, bool matchCase)
             row = 0;
             col = 0;
         }
-        if (!isColumnHidden(col) && cellText(col, row).contains(text, cs)) {
+        if (isColumnShown(col) && cellText(col, row).contains(text, cs)) {
             // one cell, not the whole row, shows the match
             setOptions(options() & ~quint32(goSelectFullRow));
             selectCell(col, row);
