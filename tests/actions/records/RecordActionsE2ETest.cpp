@@ -303,7 +303,9 @@ TEST_F(RecordActionsE2E, NewContactWithPictureFileAndLinkedCitiesThenShowEditSav
         auto *birthday = find<TdbDateTimePicker>(&f, "dtBirthday");
         QTest::mouseClick(birthday->checkBox(), Qt::LeftButton);
         birthday->setDate(QDate(1990, 5, 17));
-        QTest::mouseClick(find<TdbCheckBox>(&f, "chkVip"), Qt::LeftButton);
+        auto *vip = find<TdbCheckBox>(&f, "chkVip");
+        vip->setFocus();
+        QTest::keyClick(vip, Qt::Key_Space);
         pickPicture(find<TdbImageDataBase>(&f, "imgPhoto"), photo);
         pickFile(find<TdbFileToDatabase>(&f, "fdContract"), contract);
         type(&f, "mmNotes", QStringLiteral("first 'line'"));
