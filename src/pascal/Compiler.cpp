@@ -181,6 +181,13 @@ const Type* Compiler::resolveType(const TypeSpec& spec, const QString& name)
             }
             if (t->hi < t->lo - 1 || t->hi - t->lo > 10000000)
                 fail(QStringLiteral("Array bounds out of range"), spec.pos);
+            // Static arrays are made whole when a variable is: keep them to a size that can be.
+            auto cellsOf = [](const Type* x) {
+                int64_t n = 1;
+                while (x && x->kind == TypeKind::StaticArray) { n *= std::max<int64_t>(x->hi - x->lo + 1, 1); x = x->base; }
+                return n;
+            };
+            if ((t->hi - t->lo + 1) * cellsOf(elem) > 16000000) fail(QStringLiteral("Data type too large"), spec.pos);
             t->base = elem;
             elem = t;
         }

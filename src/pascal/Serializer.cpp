@@ -287,8 +287,12 @@ bool verifyProgram(const Program& p, QString& error)
         if (total > 16000000) return bad(QStringLiteral("type size"));
         cells[i] = std::max<int64_t>(total, 1);
     }
+    int64_t globalCells = 0;
     for (int i = 0; i < nG; ++i) {
         if (!initOk(p.globalInits[size_t(i)], p.rtTypes.size())) return bad(QStringLiteral("global"));
+        int32_t k = p.globalInits[size_t(i)];
+        globalCells += k >= kFirstRtType ? cells[size_t(k - kFirstRtType)] : 1;
+        if (globalCells > 16000000) return bad(QStringLiteral("globals too large"));
         if (p.globalConst[size_t(i)] < -1 || p.globalConst[size_t(i)] >= nK) return bad(QStringLiteral("global"));
     }
     for (int fi = 0; fi < nF; ++fi) {
