@@ -365,11 +365,11 @@ TEST_F(GridSearchSqlite, AutoExecutingGridsSearchWhenTheWindowIsFirstShown)
 {
     setSearch(QStringLiteral("orders"), QStringLiteral("orders.title"));
     grid->setDbAutoExecute(true);
-    auto *sqlGrid = new RecordGrid(form.get());
+    auto *sqlGrid = new TdbStringGridEx(form.get());
     sqlGrid->setObjectName(QStringLiteral("grdSql"));
     sqlGrid->setDbAutoExecute(true);
     sqlGrid->setProperty("dbSQL", QStringLiteral("SELECT name FROM clients"));
-    auto *idle = new RecordGrid(form.get());
+    auto *idle = new TdbStringGridEx(form.get());
     idle->setObjectName(QStringLiteral("grdIdle"));
     idle->setDbGeneralTable(QStringLiteral("orders"));
     idle->setProperty("dbListFields", QStringLiteral("orders.title"));

@@ -4,7 +4,7 @@
 
 #include "TestEngine.h"
 #include "actions/GridSearch.h"
-#include "controls/grid/RecordGrid.h"
+#include "controls/TdbStringGridEx.h"
 #include "db/Database.h"
 #include "db/TableCreation.h"
 #include "forms/TAForm.h"
@@ -63,7 +63,7 @@ protected:
         }
         form = std::make_unique<TAForm>();
         form->setObjectName(QStringLiteral("frmSearch"));
-        grid = new RecordGrid(form.get());
+        grid = new TdbStringGridEx(form.get());
         grid->setObjectName(QStringLiteral("grdOrders"));
         search = std::make_unique<actions::GridSearch>(e);
         search->setGridChanged([this](QObject *g) { changed.append(g->objectName()); });
@@ -76,7 +76,7 @@ protected:
             env.engine().database().mysql().execute(QStringLiteral("DROP DATABASE `") + mysqlName + QLatin1Char('`'));
     }
 
-    // Search settings as the grid publishes them.
+    // Search settings through the grid's published properties.
     void setSearch(const QString &table, const QString &fields, const QString &controls = {})
     {
         actions::SetGridSetting(grid, "dbGeneralTable", table);
@@ -97,7 +97,7 @@ protected:
     TestEngine env;
     QString mysqlName;
     std::unique_ptr<TAForm> form;
-    RecordGrid *grid = nullptr;
+    TdbStringGridEx *grid = nullptr;
     std::unique_ptr<actions::GridSearch> search;
     QStringList changed; // grids whose fill ended, in order
 };
