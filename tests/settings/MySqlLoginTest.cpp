@@ -168,6 +168,7 @@ TEST_F(MySqlLogin, StartUpShowsTheLoginAndTheNextStartRemembersIt)
     dropDatabases << name;
     t.writeFile("settings.ini", QString("[Options]\nDBMS=mysql\n[mysql]\nhost=%1\nport=%2\nusername=%3\n")
                                     .arg(server.host).arg(server.port).arg(server.user).toUtf8());
+    t.writeFile("tables.ini", "[customers]\n-name=TEXT\n[orders]\n~customer=customers\n_total=CURRENCY\n");
     {
         t.writeMinimalForms();
         Application app(t.engine());
@@ -189,6 +190,15 @@ TEST_F(MySqlLogin, StartUpShowsTheLoginAndTheNextStartRemembersIt)
         EXPECT_TRUE(t.engine().UseMySQL);
         EXPECT_EQ(t.engine().QuoteChar(), "`");
         EXPECT_TRUE(t.engine().DatabaseConnected);
+        // the tables of tables.ini were created on the chosen database
+        auto tables = admin.query("SELECT table_name FROM information_schema.tables WHERE table_schema = '"
+                                  + name + "' ORDER BY table_name");
+        ASSERT_TRUE(tables.ok());
+        QStringList names;
+        while ((*tables)->next())
+            names << (*tables)->text(0);
+        EXPECT_EQ(names, QStringList({"customers", "orders"}));
+        EXPECT_TRUE(t.engine().database().schema().FieldExists("orders", "customer"));
         ASSERT_EQ(t.dialogs().modals.size(), 1u);
         EXPECT_EQ(t.dialogs().modals[0].windowName, "frmMySQLLogin");
         // the options dialog has no database file page on a server
