@@ -139,9 +139,12 @@ void DataGrid::setSelectedRow(int row)
         setCurrentIndex(QModelIndex());
         return;
     }
+    // the current column, or the first shown one when that is hidden
     int col = currentIndex().isValid() ? currentIndex().column() : 0;
-    for (int c = 0; c < columnCount() && isColumnHidden(col); ++c)
-        col = c;
+    for (int c = 0; isColumnHidden(col) && c < columnCount(); ++c) {
+        if (!isColumnHidden(c))
+            col = c;
+    }
     selectCell(col, row);
 }
 
