@@ -2,6 +2,7 @@
 
 #include "actions/GridSearch.h"
 #include "actions/RecordActions.h"
+#include "actions/SearchWiring.h"
 #include "actions/SearchAction.h"
 #include "core/Dialogs.h"
 #include "core/Engine.h"
@@ -319,6 +320,8 @@ int RunEngine(int argc, char **argv)
             router->DoOnGridChange(grid);
     });
     actions::InstallGridActions(QApplication::topLevelWidgets(), &gridActions);
+    if (auto *router = dynamic_cast<ActionRouter *>(main->eventRouter()))
+        ConnectSearches(router->actions(), gridSearch, gridActions);
     main->setOnFirstShow([main, &gridSearch, &engine] {
         actions::RunAutoExecuteSearches(main, gridSearch, engine);
         QTimer::singleShot(0, main, [main] { runDiagnostics(main); });
