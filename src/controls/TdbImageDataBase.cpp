@@ -50,7 +50,7 @@ bool TdbImageDataBase::isEmpty() const
     return m_empty && picture().isNull();
 }
 
-void TdbImageDataBase::show(const QImage &image, const QByteArray &data, const QByteArray &format)
+void TdbImageDataBase::showLoaded(const QImage &image, const QByteArray &data, const QByteArray &format)
 {
     setPicture(image);
     m_data = data;
@@ -80,7 +80,7 @@ void TdbImageDataBase::LoadPicture(const QString &fileName)
         reportUnreadable(fileName);
         return;
     }
-    show(decoded.image, data, format);
+    showLoaded(decoded.image, data, format);
     m_dbImageIsChanged = true;
     m_dbFileName = QFileInfo(fileName).fileName();
 }
@@ -100,7 +100,7 @@ bool TdbImageDataBase::LoadPictureFromStream(const QByteArray *data, const QStri
     const picture::Decoded decoded = picture::Decode(bytes, fileName);
     switch (decoded.outcome) {
     case picture::Decoded::Outcome::Loaded:
-        show(decoded.image, bytes, picture::FormatOfFile(fileName));
+        showLoaded(decoded.image, bytes, picture::FormatOfFile(fileName));
         return true;
     case picture::Decoded::Outcome::UnknownExtension:
         // Content of a kind no decoder takes: the field holds something, shown or not.

@@ -85,7 +85,7 @@ protected:
 private:
     void ensureBar();
     // Shows a decoded picture with the bytes it came from.
-    void show(const QImage &image, const QByteArray &data, const QByteArray &format);
+    void showLoaded(const QImage &image, const QByteArray &data, const QByteArray &format);
     void reportUnreadable(const QString &fileName);
 
     QString m_dbTable, m_dbField, m_dbFileName;
