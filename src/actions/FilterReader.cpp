@@ -59,6 +59,17 @@ int comboEntryId(QObject *combo, int index)
     return id;
 }
 
+// Whether a combo box entry is checked: published Checked, else the entry's check state.
+bool comboEntryChecked(QComboBox *combo, int index)
+{
+    bool checked = false;
+    if (QMetaObject::invokeMethod(combo, "Checked", Qt::DirectConnection, Q_RETURN_ARG(bool, checked),
+                                  Q_ARG(int, index)))
+        return checked;
+    const QVariant state = combo->model()->index(index, combo->modelColumn()).data(Qt::CheckStateRole);
+    return state.isValid() && state.toInt() == Qt::Checked;
+}
+
 void readCombo(QComboBox *combo, FilterEntry &e)
 {
     e.kind = FilterKind::ComboBox;
@@ -76,10 +87,8 @@ void readCombo(QComboBox *combo, FilterEntry &e)
     }
     // checked entries; the first one is the empty entry when FirstEmptyItem is set
     const bool firstEmpty = boolProperty(combo, "FirstEmptyItem", true);
-    const QAbstractItemModel *model = combo->model();
     for (int i = firstEmpty ? 1 : 0; i < combo->count(); ++i) {
-        const QVariant state = model->index(i, combo->modelColumn()).data(Qt::CheckStateRole);
-        if (state.isValid() && state.toInt() == Qt::Checked) {
+        if (comboEntryChecked(combo, i)) {
             const int id = comboEntryId(combo, i);
             if (id != -1)
                 e.checkedIds.push_back(id);

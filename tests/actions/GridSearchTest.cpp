@@ -7,6 +7,7 @@
 #include "actions/SearchAction.h"
 #include "controls/TdbButton.h"
 #include "controls/TdbCheckBox.h"
+#include "controls/TdbComboBox.h"
 #include "controls/TdbDateTimePicker.h"
 #include "controls/TdbEdit.h"
 
@@ -182,6 +183,39 @@ TEST_F(GridSearchSqlite, EachFilterListsTheRowsItSelects)
     EXPECT_EQ(stamp->dateTime(), QDateTime(QDate(2017, 5, 6), QTime(0, 0)));
     EXPECT_EQ(month->dateTime(), QDateTime(QDate(2017, 3, 17), QTime(0, 0)));
     EXPECT_TRUE(env.dialogs().messages.empty());
+}
+
+// The dictionary combo box through its published operations: a single choice, the empty
+// entry (no choice), and a multiple choice of two clients.
+TEST_F(GridSearchSqlite, ComboBoxChoicesSelectTheReferencingRows)
+{
+    auto *client = new TdbComboBox(form.get());
+    client->setObjectName(QStringLiteral("cmbClient"));
+    client->setProperty("dbForeignKey", QStringLiteral("orders.id_clients"));
+    client->setProperty("dbField", QStringLiteral("name"));
+    const std::pair<int, const char *> entries[] = {{-1, ""}, {1, "Alpha"}, {2, "Beta"}, {3, "Gamma"}};
+    for (const auto &[id, text] : entries)
+        ASSERT_TRUE(QMetaObject::invokeMethod(client, "dbAddRecord", Q_ARG(int, id),
+                                              Q_ARG(QString, QString::fromLatin1(text))));
+    setSearch(QStringLiteral("orders"), QStringLiteral("orders.title,clients.city"),
+              QStringLiteral("cmbClient"));
+
+    client->setProperty("dbItemID", 2);
+    ASSERT_TRUE(search->dbExecute(grid));
+    EXPECT_EQ(columnTexts(0), QStringList({"O'Hara deal"}));
+    EXPECT_EQ(columnTexts(1), QStringList({"Rome"}));
+
+    client->setCurrentIndex(0);
+    ASSERT_TRUE(search->dbExecute(grid));
+    EXPECT_EQ(grid->rowCount(), 3);
+
+    client->setProperty("MultiSelect", true);
+    ASSERT_TRUE(QMetaObject::invokeMethod(client, "SetChecked", Q_ARG(int, 1), Q_ARG(bool, true)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(client, "SetChecked", Q_ARG(int, 2), Q_ARG(bool, true)));
+    ASSERT_TRUE(search->dbExecute(grid));
+    EXPECT_EQ(asSet(columnTexts(0)), asSet({"O'Hara deal", "Plain"}));
+    EXPECT_TRUE(actions::GridSetting(grid, "dbGetSqlStatement").toString().contains(
+        QLatin1String("(\"orders\".\"id_clients\"=1 OR \"orders\".\"id_clients\"=2)")));
 }
 
 TEST_F(GridSearchSqlite, TextThatIsNoNumberIsRefusedAndTheSearchRunsWithoutIt)
