@@ -367,6 +367,100 @@ TEST_F(RecordActionsE2E, NewContactWithPictureFileAndLinkedCitiesThenShowEditSav
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM contacts")), QStringLiteral("1"));
 }
 
+// The ids a grid lists, in its row order.
+QList<int> gridIds(TdbStringGridEx *grid)
+{
+    QList<int> ids;
+    for (int r = 0; grid && r < grid->rowCount(); ++r)
+        ids << grid->dbIndexToID(r);
+    return ids;
+}
+
+// Clicks the first cell of the row showing the record.
+void clickRecord(TdbStringGridEx *grid, int id)
+{
+    const int row = gridIds(grid).indexOf(id);
+    ASSERT_GE(row, 0) << "record " << id << " is not listed";
+    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(grid->dbItemID(), id);
+}
+
+TEST_F(RecordActionsE2E, SearchShowAndDeleteThroughTheGrid)
+{
+    seedPlaces();
+    exec(QStringLiteral("INSERT INTO contacts (id, name, birthday, id_cities) VALUES "
+                        "(1, 'Ann O''Neil', '1980-02-03 00:00:00.000', 1), "
+                        "(2, 'Bob', '1995-07-08 00:00:00.000', 3), (3, 'Cid', NULL, 2)"));
+    auto *grid = find<TdbStringGridEx>(main(), "gridContacts");
+    ASSERT_NE(grid, nullptr);
+    const auto search = [&] { click(main(), "btnSearch"); };
+
+    type(main(), "edFindName", QStringLiteral("O'N"));
+    search();
+    EXPECT_EQ(gridIds(grid), QList<int>{1});
+    find<TdbEdit>(main(), "edFindName")->clear();
+
+    auto *from = find<TdbDateTimePicker>(main(), "dtFrom");
+    auto *to = find<TdbDateTimePicker>(main(), "dtTo");
+    QTest::mouseClick(from->checkBox(), Qt::LeftButton);
+    from->setDate(QDate(1990, 1, 1));
+    search();
+    EXPECT_EQ(gridIds(grid), QList<int>{2});
+    from->setDate(QDate(1970, 1, 1));
+    QTest::mouseClick(to->checkBox(), Qt::LeftButton);
+    to->setDate(QDate(1990, 1, 1));
+    search();
+    EXPECT_EQ(gridIds(grid), QList<int>{1});
+    QTest::mouseClick(from->checkBox(), Qt::LeftButton);
+    QTest::mouseClick(to->checkBox(), Qt::LeftButton);
+
+    choose(main(), "cbFindCity", QStringLiteral("Lyon"));
+    search();
+    EXPECT_EQ(gridIds(grid), QList<int>{3});
+    choose(main(), "cbFindCity", QString());
+    search();
+    EXPECT_EQ(gridIds(grid), (QList<int>{1, 2, 3}));
+
+    // Open the selected record, edit it, save: the list shows the change.
+    clickRecord(grid, 2);
+    whenShown(QStringLiteral("frmContact"), [&](TAForm &f) {
+        EXPECT_EQ(find<TdbEdit>(&f, "edName")->text(), QStringLiteral("Bob"));
+        EXPECT_EQ(find<TdbComboBox>(&f, "cbCountry")->currentText(), QStringLiteral("Italy"));
+        EXPECT_EQ(find<TdbComboBox>(&f, "cbCity")->currentText(), QStringLiteral("Rome"));
+        EXPECT_EQ(find<TdbDateTimePicker>(&f, "dtBirthday")->date(), QDate(1995, 7, 8));
+        type(&f, "edEmail", QStringLiteral("bob@example.org"));
+        click(&f, "btnSave");
+    });
+    click(main(), "btnOpen");
+    EXPECT_EQ(value(QStringLiteral("SELECT email FROM contacts WHERE id=2")), QStringLiteral("bob@example.org"));
+    EXPECT_EQ(gridIds(grid).size(), 3);
+
+    // Delete asks first; No keeps the record, Yes removes it from the table and the list.
+    clickRecord(grid, 3);
+    t.dialogs().answers = {ButtonNo};
+    click(main(), "btnDelete");
+    ASSERT_EQ(t.dialogs().messages.size(), 1u);
+    EXPECT_EQ(t.dialogs().messages[0].caption, QStringLiteral("Confirm"));
+    EXPECT_EQ(t.dialogs().messages[0].text, QStringLiteral("Are you sure you want to delete the record?"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM contacts")), QStringLiteral("3"));
+    t.dialogs().answers = {ButtonYes};
+    click(main(), "btnDelete");
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE id=3")), QStringLiteral("0"));
+    EXPECT_EQ(gridIds(grid), (QList<int>{1, 2}));
+
+    // An empty list has nothing to delete or open.
+    type(main(), "edFindName", QStringLiteral("nobody"));
+    search();
+    ASSERT_EQ(grid->rowCount(), 0);
+    t.dialogs().messages.clear();
+    click(main(), "btnDelete");
+    click(main(), "btnOpen");
+    ASSERT_EQ(t.dialogs().messages.size(), 2u);
+    EXPECT_EQ(t.dialogs().messages[0].text, QStringLiteral("No record selected to delete."));
+    EXPECT_EQ(t.dialogs().messages[1].text, QStringLiteral("No record selected for editing."));
+}
+
 TEST_F(RecordActionsE2E, RequiredFieldShowsTheHintAndWritesNothing)
 {
     whenShown(QStringLiteral("frmContact"), [&](TAForm &f) {
