@@ -30,6 +30,11 @@ bool verifyProgram(const Program& prog, QString& error);
 
 class Vm {
 public:
+    // 256K values (8 MiB): deep enough for recursive scripts, small enough to fail
+    // with "Stack overflow" before the process stack does.
+    static constexpr size_t kStackValues = 256 * 1024;
+    static constexpr size_t kMaxFrames = 20000;
+
     Vm(Engine* engine, const Program& prog, std::vector<Linked> links, const Registry& registry);
     ~Vm();
     Vm(const Vm&) = delete;
