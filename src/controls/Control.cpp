@@ -202,7 +202,7 @@ int Control::readFontSize() const
 
 void Control::writeFontSize(int points)
 {
-    if (points <= 0)
+    if (points <= 0 || m_self->font().pointSize() == points)
         return;
     QFont f = m_self->font();
     f.setPointSize(points);
@@ -219,7 +219,14 @@ void Control::writeFontColor(int color)
     m_fontColor = color;
     QPalette pal = m_self->palette();
     const QColor c = ColorFromValue(color);
-    for (QPalette::ColorRole role : fontColorRoles()) {
+    const std::vector<QPalette::ColorRole> roles = fontColorRoles();
+    // Setting a palette costs a propagation through the widget; skip what changes nothing.
+    if (std::all_of(roles.begin(), roles.end(), [&](QPalette::ColorRole r) {
+            return pal.color(QPalette::Active, r) == c && pal.color(QPalette::Inactive, r) == c;
+        })) {
+        return;
+    }
+    for (QPalette::ColorRole role : roles) {
         pal.setColor(QPalette::Active, role, c);
         pal.setColor(QPalette::Inactive, role, c);
     }
@@ -235,6 +242,8 @@ int Control::readFontStyle() const
 
 void Control::writeFontStyle(int style)
 {
+    if (readFontStyle() == style)
+        return;
     QFont f = m_self->font();
     f.setBold(style & fsBold);
     f.setItalic(style & fsItalic);
@@ -248,8 +257,11 @@ void Control::writeColor(int color)
     m_color = color;
     if (color == clNone || color == clDefault)
         return;
+    const QColor c = ColorFromValue(color);
+    if (m_self->palette().color(colorRole()) == c && (!fillsBackground() || m_self->autoFillBackground()))
+        return;
     QPalette pal = m_self->palette();
-    pal.setColor(colorRole(), ColorFromValue(color));
+    pal.setColor(colorRole(), c);
     m_self->setPalette(pal);
     if (fillsBackground())
         m_self->setAutoFillBackground(true);
@@ -280,6 +292,12 @@ void Control::joinTabSequence()
     m_tabOrder = int(TabSequence(m_self->parentWidget()).size());
 }
 
+void Control::assignTabOrder(int position)
+{
+    if (takesTabOrder())
+        m_tabOrder = position;
+}
+
 void Control::setTabPosition(int position)
 {
     if (!takesTabOrder())
@@ -296,7 +314,9 @@ void Control::geometryChanged()
 {
     if (m_following)
         return;
-    watchParent();
+    // Only right or bottom anchors make a control move with its parent.
+    if (m_anchors & (akRight | akBottom))
+        watchParent();
     const QWidget *parent = m_self->parentWidget();
     if (!parent)
         return;
@@ -376,12 +396,16 @@ void collectChain(QWidget *w, std::vector<QWidget *> &out)
         out.push_back(c->widget());
         collectChain(c->widget(), out);
     }
+    const bool insideControl = Control::of(w) != nullptr;
     for (QObject *child : w->children()) {
         auto *cw = qobject_cast<QWidget *>(child);
         if (!cw || cw->isWindow())
             continue;
         Control *c = Control::of(cw);
         if (c && c->takesTabOrder() && c->readTabOrder() >= 0)
+            continue;
+        // The parts a control is made of hold no controls of ours.
+        if (!c && insideControl)
             continue;
         collectChain(cw, out);
     }

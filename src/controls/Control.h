@@ -107,6 +107,8 @@ public:
 
     // Puts the control last in its parent's tab sequence (a new control).
     void joinTabSequence();
+    // Stores a position the caller has already made unique among the siblings.
+    void assignTabOrder(int position);
     // Sets the tab position without rebuilding the window's focus chain (the builder does
     // that once per form).
     void setTabPosition(int position);

@@ -32,7 +32,11 @@ public:
     explicit EditControl(QWidget *parent = nullptr);
 
     QString readText() const { return text(); }
-    void writeText(const QString &t) { setText(t); }
+    void writeText(const QString &t)
+    {
+        if (t != text())
+            setText(t);
+    }
     bool readReadOnly() const { return isReadOnly(); }
     void writeReadOnly(bool on) { setReadOnly(on); }
     int readMaxLength() const { return m_maxLength; }
@@ -40,7 +44,11 @@ public:
     int readCharCase() const { return m_charCase; }
     void writeCharCase(int charCase);
     QString readTextHint() const { return placeholderText(); }
-    void writeTextHint(const QString &hint) { setPlaceholderText(hint); }
+    void writeTextHint(const QString &hint)
+    {
+        if (hint != placeholderText())
+            setPlaceholderText(hint);
+    }
     QString readPasswordChar() const { return m_passwordChar; }
     void writePasswordChar(const QString &c);
     int readAlignment() const { return m_alignment; }

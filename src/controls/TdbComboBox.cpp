@@ -19,8 +19,15 @@ TdbComboBox::TdbComboBox(QWidget *parent) : QComboBox(parent), Control(this)
 {
     setEditable(false);
     setInsertPolicy(QComboBox::NoInsert);
-    // Clicks in a multiple-choice list check entries instead of closing it.
-    view()->viewport()->installEventFilter(this);
+}
+
+void TdbComboBox::watchListClicks()
+{
+    // Clicks in a multiple-choice list check entries instead of closing it. The list exists
+    // only once asked for, so it is watched from when a multiple choice or a drop-down needs it.
+    QWidget *viewport = view()->viewport();
+    viewport->removeEventFilter(this);
+    viewport->installEventFilter(this);
 }
 
 QString TdbComboBox::dbGetTableName() const
@@ -70,6 +77,8 @@ void TdbComboBox::setFirstEmptyItem(bool on)
 void TdbComboBox::setMultiSelect(bool on)
 {
     m_multiSelect = on;
+    if (on)
+        watchListClicks();
     for (int i = 0; i < count(); ++i)
         makeCheckable(i);
     updateCaption();
@@ -244,6 +253,7 @@ void TdbComboBox::writeStyle(int style)
 void TdbComboBox::showPopup()
 {
     emit dropDown();
+    watchListClicks();
     QComboBox::showPopup();
 }
 

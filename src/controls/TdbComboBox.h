@@ -114,6 +114,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void watchListClicks();
+
+private:
     // The entry of record id, -1 when there is none.
     int indexOfId(int id) const;
     // Gives an entry a check box when the list shows them.

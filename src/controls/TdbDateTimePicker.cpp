@@ -122,15 +122,16 @@ void TdbDateTimePicker::writeDateFormat(int v)
 
 void TdbDateTimePicker::updateDisplayFormat()
 {
+    QString format;
     if (!m_format.isEmpty()) {
-        setDisplayFormat(QtDisplayFormat(m_format));
-        return;
+        format = QtDisplayFormat(m_format);
+    } else {
+        const QLocale locale;
+        format = m_timeKind ? locale.timeFormat(QLocale::ShortFormat)
+                            : locale.dateFormat(m_dateFormat == 1 ? QLocale::LongFormat : QLocale::ShortFormat);
     }
-    const QLocale locale;
-    if (m_timeKind)
-        setDisplayFormat(locale.timeFormat(QLocale::ShortFormat));
-    else
-        setDisplayFormat(locale.dateFormat(m_dateFormat == 1 ? QLocale::LongFormat : QLocale::ShortFormat));
+    if (format != displayFormat())
+        setDisplayFormat(format);
 }
 
 bool TdbDateTimePicker::readShowCheckbox() const
@@ -172,17 +173,21 @@ void TdbDateTimePicker::layoutCheckBox()
 
 void TdbDateTimePicker::setPopup(bool on)
 {
+    // The calendar pop-up is created only when first dropped down (see event()).
     setCalendarPopup(on);
-    if (!on)
-        return;
-    // The calendar's pop-up window tells when the list drops down and closes up.
-    if (QCalendarWidget *calendar = calendarWidget()) {
-        QWidget *popup = calendar->window();
-        if (popup != window()) {
-            popup->removeEventFilter(this);
-            popup->installEventFilter(this);
+}
+
+bool TdbDateTimePicker::event(QEvent *event)
+{
+    // The calendar's pop-up window, once it exists, tells when the list drops down and closes up.
+    if (event->type() == QEvent::ChildPolished) {
+        auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child());
+        if (child && child->isWindow()) {
+            child->removeEventFilter(this);
+            child->installEventFilter(this);
         }
     }
+    return QDateTimeEdit::event(event);
 }
 
 bool TdbDateTimePicker::eventFilter(QObject *watched, QEvent *event)

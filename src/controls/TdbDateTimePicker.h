@@ -90,6 +90,7 @@ protected:
     std::vector<QPalette::ColorRole> fontColorRoles() const override { return {QPalette::Text}; }
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void updateDisplayFormat();

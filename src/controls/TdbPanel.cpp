@@ -18,21 +18,28 @@ void TdbPanel::updateFrame()
 {
     // A single border draws a box; otherwise the outer bevel decides raised or sunken, and an
     // inner bevel as well doubles the line.
+    int style = QFrame::NoFrame;
+    int width = lineWidth();
     if (m_borderStyle == bsSingle) {
-        setFrameStyle(QFrame::Box | QFrame::Plain);
-        setLineWidth(1);
-    } else if (m_bevelOuter == bvNone && m_bevelInner == bvNone && m_bevelKind == 0) {
-        setFrameStyle(QFrame::NoFrame);
-    } else {
+        style = QFrame::Box | QFrame::Plain;
+        width = 1;
+    } else if (m_bevelOuter != bvNone || m_bevelInner != bvNone || m_bevelKind != 0) {
         const int bevel = m_bevelOuter != bvNone ? m_bevelOuter : m_bevelInner;
         const QFrame::Shadow shadow = bevel == bvLowered ? QFrame::Sunken
             : bevel == bvRaised                          ? QFrame::Raised
                                                          : QFrame::Plain;
         const bool both = m_bevelOuter != bvNone && m_bevelInner != bvNone;
-        setFrameStyle((both ? QFrame::WinPanel : QFrame::Panel) | shadow);
-        setLineWidth(std::max(1, m_bevelWidth));
+        style = (both ? QFrame::WinPanel : QFrame::Panel) | shadow;
+        width = std::max(1, m_bevelWidth);
     }
-    setContentsMargins(m_borderWidth, m_borderWidth, m_borderWidth, m_borderWidth);
+    // Each change re-lays the frame out; the builder sets these one by one.
+    if (frameStyle() != style)
+        setFrameStyle(style);
+    if (lineWidth() != width)
+        setLineWidth(width);
+    const QMargins margins(m_borderWidth, m_borderWidth, m_borderWidth, m_borderWidth);
+    if (contentsMargins() != margins)
+        setContentsMargins(margins);
 }
 
 void TdbPanel::paintEvent(QPaintEvent *event)

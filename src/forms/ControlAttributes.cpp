@@ -108,7 +108,7 @@ Status applyEdit(TdbEdit *e, const R &r, const NameClaim &claim)
 {
     if (Status s = applyHead(e, r, claim); !s)
         return s;
-    e->clear();
+    e->writeText(QString());
     e->writeReadOnly(r.boolean(u"ReadOnly", false));
     e->setProperty("NumbersOnly", r.boolean(u"NumbersOnly", false));
     e->setDbCurrency(r.boolean(u"dbCurrency", false));
@@ -139,7 +139,7 @@ Status applyEditCount(TdbEditCount *e, const R &r, const NameClaim &claim)
     e->writeReadOnly(r.boolean(u"ReadOnly", true));
     setText(e, "dbTable", r, u"dbTable");
     e->setProperty("dbBeginValue", r.integer(u"dbBeginValue", 0));
-    e->clear();
+    e->writeText(QString());
     e->setProperty("AutoSelect", r.boolean(u"AutoSelect", true));
     e->setProperty("AutoSize", r.boolean(u"AutoSize", true));
     return {};
@@ -428,7 +428,7 @@ Status applyFileToDatabase(TdbFileToDatabase *f, const R &r, const NameClaim &cl
     f->writeAnchors(r.anchors());
     f->setLeftButtonVisible(true);
     f->setRightButtonVisible(true);
-    f->clear();
+    f->writeText(QString());
     f->writeShowHint(true);
     f->updateButtonHints();
     for (const char *prop : {"dbTable", "dbField", "dbCopyTo"})

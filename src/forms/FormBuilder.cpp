@@ -188,6 +188,8 @@ Status FormBuilder::CreateControls(QWidget *parent, const FormElement &element, 
         Control *control;
     };
     std::vector<TabEntry> tabOrder;
+    // The parent's tab sequence, kept here while its controls are added.
+    std::vector<Control *> sequence = TabSequence(parent);
 
     for (const FormElement &child : element.children) {
         const AttributeReader r(child);
@@ -202,7 +204,8 @@ Status FormBuilder::CreateControls(QWidget *parent, const FormElement &element, 
                 ApplyCommonAttributes(w, kind, r);
                 Control *c = Control::of(w);
                 if (c && c->takesTabOrder()) {
-                    c->joinTabSequence();
+                    c->assignTabOrder(int(sequence.size()));
+                    sequence.push_back(c);
                     // The key is the text before the first comma of "TabOrder,Name".
                     const QString entry = r.text(u"TabOrder") + QLatin1Char(',') + r.text(u"Name");
                     tabOrder.push_back({DecodeInteger(QStringView(entry).left(entry.indexOf(QLatin1Char(','))), 999), c});
@@ -225,10 +228,17 @@ Status FormBuilder::CreateControls(QWidget *parent, const FormElement &element, 
         }
     }
 
+    // Setting the positions in ascending order puts each control on its requested position;
+    // a position beyond the siblings puts it last.
     std::stable_sort(tabOrder.begin(), tabOrder.end(),
                      [](const TabEntry &a, const TabEntry &b) { return a.key < b.key; });
-    for (const TabEntry &e : tabOrder)
-        e.control->setTabPosition(e.key);
+    for (const TabEntry &e : tabOrder) {
+        sequence.erase(std::find(sequence.begin(), sequence.end(), e.control));
+        const int at = std::clamp(e.key, 0, int(sequence.size()));
+        sequence.insert(sequence.begin() + at, e.control);
+    }
+    for (size_t i = 0; i < sequence.size(); ++i)
+        sequence[i]->assignTabOrder(int(i));
     return {};
 }
 

@@ -12,7 +12,13 @@
 
 namespace quorix {
 
-TAForm::TAForm(QWidget *parent) : QWidget(parent, Qt::Window) {}
+TAForm::TAForm(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    // Forms are laid out for 8-point text; controls that keep their parent's font inherit it.
+    QFont f = font();
+    f.setPointSize(8);
+    setFont(f);
+}
 
 QObject *TAForm::calledFormObject() const
 {
