@@ -5,7 +5,6 @@
 #include "controls/grid/RecordGrid.h"
 #include "forms/TAForm.h"
 
-#include <QMetaMethod>
 #include <QWidget>
 
 namespace quorix::access {
@@ -65,23 +64,6 @@ QWidget *FindComponent(const QWidget *form, const QString &name)
             return w;
     }
     return nullptr;
-}
-
-namespace {
-
-int methodIndex(const QObject *object, const char *signature)
-{
-    return object ? object->metaObject()->indexOfMethod(signature) : -1;
-}
-
-} // namespace
-
-bool Invoke(QObject *object, const char *method)
-{
-    const int index = methodIndex(object, (QByteArray(method) + "()").constData());
-    if (index < 0)
-        return false;
-    return object->metaObject()->method(index).invoke(object, Qt::DirectConnection);
 }
 
 int ComboItemId(const TdbComboBox *combo)

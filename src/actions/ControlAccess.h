@@ -29,10 +29,8 @@ TAForm *FormOf(const QObject *control);
 std::vector<QWidget *> Components(const QWidget *form);
 // The component of the form with that name, compared without regard to case; null when none.
 QWidget *FindComponent(const QWidget *form, const QString &name);
-// A published operation without arguments, when the class has it; false when it has not.
-bool Invoke(QObject *object, const char *method);
 
-// The dictionary combo box's id list.
+// The dictionary combo box, null-safe.
 int ComboItemId(const TdbComboBox *combo);
 void SetComboItemId(TdbComboBox *combo, int id);
 void ComboClear(TdbComboBox *combo);

@@ -10,7 +10,7 @@
 #include "controls/TdbDateTimePicker.h"
 #include "controls/TdbEdit.h"
 #include "controls/TdbFileToDatabase.h"
-#include "controls/TdbImage.h"
+#include "controls/TdbImageDataBase.h"
 #include "controls/TdbMemo.h"
 #include "controls/TdbMonthCalendar.h"
 #include "controls/grid/RecordGrid.h"
@@ -146,18 +146,10 @@ void RecordActions::ResetForm(TAForm &form, TdbButton &newRecordButton)
         } else if (auto *calendar = qobject_cast<TdbMonthCalendar *>(w)) {
             calendar->setSelectedDate(m_engine.now().date());
         } else if (auto *picture = qobject_cast<TdbImageDataBase *>(w)) {
-            if (!access::Invoke(picture, "Clear")) {
-                picture->setPicture(QImage());
-                access::Set(picture, "dbFileName", QString());
-            }
+            picture->Clear();
             access::Set(picture, "dbImageIsChanged", false);
         } else if (auto *file = qobject_cast<TdbFileToDatabase *>(w)) {
-            if (!access::Invoke(file, "ClearEx")) {
-                file->clear();
-                access::Set(file, "dbFileName", QString());
-                access::Set(file, "dbID", -1);
-                access::Set(file, "dbFileIsChanged", false);
-            }
+            file->ClearEx();
         } else if (auto *counter = qobject_cast<TdbEditCount *>(w)) {
             const QString table = access::Text(counter, "dbTable");
             if (!table.isEmpty()) {

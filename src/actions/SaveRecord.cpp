@@ -13,7 +13,7 @@
 #include "controls/TdbDateTimePicker.h"
 #include "controls/TdbEdit.h"
 #include "controls/TdbFileToDatabase.h"
-#include "controls/TdbImage.h"
+#include "controls/TdbImageDataBase.h"
 #include "controls/TdbMemo.h"
 #include "controls/TdbMonthCalendar.h"
 #include "controls/TdbPageControl.h"
@@ -373,7 +373,7 @@ bool RecordActions::SaveRecord(TdbButton &button)
         // The picture of a form that closes after the save is not kept in it.
         for (QWidget *w : controls) {
             if (auto *picture = qobject_cast<TdbImageDataBase *>(w))
-                picture->setPicture(QImage());
+                picture->Clear();
         }
         form->setDbAction(QStringLiteral("SaveRecord"));
         form->close();

@@ -14,7 +14,7 @@
 #include "controls/TdbDateTimePicker.h"
 #include "controls/TdbEdit.h"
 #include "controls/TdbFileToDatabase.h"
-#include "controls/TdbImage.h"
+#include "controls/TdbImageDataBase.h"
 #include "controls/TdbMemo.h"
 #include "controls/TdbMonthCalendar.h"
 #include "controls/grid/RecordGrid.h"
@@ -90,22 +90,8 @@ const RowField *fileNameField(const std::vector<RowField> &row, const QObject *c
 
 void clearPicture(TdbImageDataBase *picture)
 {
-    if (!access::Invoke(picture, "Clear")) {
-        picture->setPicture(QImage());
-        access::Set(picture, "dbFileName", QString());
-    }
+    picture->Clear();
     access::Set(picture, "dbImageIsChanged", false);
-}
-
-void clearFile(TdbFileToDatabase *file)
-{
-    if (!access::Invoke(file, "ClearEx")) {
-        file->clear();
-        access::Set(file, "dbFileName", QString());
-        access::Set(file, "dbID", -1);
-        access::Set(file, "dbFileIsChanged", false);
-        file->setRightButtonEnabled(false);
-    }
 }
 
 } // namespace
@@ -213,7 +199,7 @@ bool RecordActions::FillForm(int id, TdbButton *button, QString &savedTable, con
         else if (auto *picture = qobject_cast<TdbImageDataBase *>(w))
             clearPicture(picture);
         else if (auto *file = qobject_cast<TdbFileToDatabase *>(w))
-            clearFile(file);
+            file->ClearEx();
         else if (auto *picker = qobject_cast<TdbDateTimePicker *>(w)) {
             picker->writeChecked(true);
             picker->setDateTime(m_engine.now());
@@ -253,17 +239,13 @@ bool RecordActions::FillForm(int id, TdbButton *button, QString &savedTable, con
                     const QString fileName = name && !name->null ? name->text : QString();
                     if (type == tflStore && f.blob && !f.null) {
                         access::Set(picture, "dbFileName", fileName);
-                        const picture::Decoded decoded = picture::Decode(f.bytes, fileName);
-                        if (decoded.loaded())
-                            picture->setPicture(decoded.image);
+                        picture->LoadPictureFromStream(&f.bytes, fileName);
                     } else if (type == tflLinkFile) {
                         access::Set(picture, "dbFileName", fileName);
                         QString path = fileName;
                         if (!access::Text(picture, "dbCopyTo").isEmpty())
                             path = picture::ResolveLinkPath(fileName, record::LinkBaseFile(m_engine.DatabaseFile, m_engine.ProjectFolder));
-                        const picture::Decoded decoded = picture::DecodeFile(path);
-                        if (decoded.loaded())
-                            picture->setPicture(decoded.image);
+                        picture->LoadPictureFromStream(nullptr, path);
                     }
                 }
                 continue;
