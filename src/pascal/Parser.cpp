@@ -249,7 +249,14 @@ void Parser::parseParams(std::vector<Param>& out)
         else if (accept(Tok::KwOut)) p.mode = ParamMode::Out;
         do p.names << expectIdent(); while (accept(Tok::Comma));
         if (accept(Tok::Colon)) {
-            if (is(Tok::KwArray) && peek().kind == Tok::KwOf) {
+            if (is(Tok::KwArray) && peek().kind != Tok::KwOf && peek().kind != Tok::LBracket) {
+                // A bare `array` parameter takes any array, like array of const.
+                auto t = std::make_unique<TypeSpec>();
+                t->pos = here();
+                t->k = TK::ArrayOfConst;
+                ++pos_;
+                p.type = std::move(t);
+            } else if (is(Tok::KwArray) && peek().kind == Tok::KwOf) {
                 Pos tp = here();
                 pos_ += 2;
                 auto t = std::make_unique<TypeSpec>();

@@ -2,6 +2,10 @@
 // routines by declaration text, forms, scopes, calls by name and re-entrancy.
 #include "pascal/Engine.h"
 
+#include "pascal/Registry.h"
+
+#include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -392,6 +396,45 @@ TEST_F(Host, CompileErrorsCarryPositions)
     EXPECT_EQ(engine.lastError().col, 10);
     EXPECT_TRUE(engine.lastError().compileError);
     EXPECT_EQ(engine.lastError().position(), QStringLiteral("2:10"));
+}
+
+} // namespace
+
+namespace {
+
+// Every routine declaration the engine's host registers parses: types the
+// language does not know are registered first, as the host does with its classes.
+TEST(HostDeclarations, AllParse)
+{
+    QFile f(QStringLiteral(QX_DATA_DIR "/host_declarations.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList decls = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GT(decls.size(), 200);
+    Engine e;
+    ASSERT_TRUE(e.addEnum(QStringLiteral("TBestFitMode"), QStringLiteral("bfBoth, bfCells, bfHeader")));
+    static const QRegularExpression typeName(QStringLiteral(":\\s*(?:array of\\s+)?([A-Za-z_][A-Za-z0-9_]*)"));
+    for (const QString& d : decls) {
+        auto it = typeName.globalMatch(d);
+        while (it.hasNext()) {
+            QString t = it.next().captured(1);
+            if (!e.registry().findType(t.toUpper())) e.addClass(t, QStringLiteral("TComponent"));
+        }
+    }
+    int calls = 0;
+    for (const QString& d : decls)
+        EXPECT_TRUE(e.addFunction(d, [&calls](HostCall&) { ++calls; return Value(); })) << qPrintable(d) << ": " << qPrintable(e.lastError().message);
+    // A few of them in use, with defaults and var parameters.
+    ASSERT_TRUE(e.compile(QStringLiteral(
+        "var d: String; ok: Boolean;\n"
+        "begin\n"
+        "  ok := FileExists('x');\n"
+        "  OpenFile('a.txt');\n"
+        "  ok := SelectDirectory('Pick', '', d);\n"
+        "  d := ExtractFileName('/a/b.txt');\n"
+        "end.")))
+        << qPrintable(e.lastError().message);
+    ASSERT_TRUE(e.run()) << qPrintable(e.lastError().message);
+    EXPECT_EQ(calls, 4);
 }
 
 } // namespace
