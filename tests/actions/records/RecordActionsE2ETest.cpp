@@ -461,6 +461,32 @@ TEST_F(RecordActionsE2E, SearchShowAndDeleteThroughTheGrid)
     EXPECT_EQ(t.dialogs().messages[1].text, QStringLiteral("No record selected for editing."));
 }
 
+TEST_F(RecordActionsE2E, DictionariesKeepTheChoiceAndAChangeCanSearch)
+{
+    seedPlaces();
+    exec(QStringLiteral("INSERT INTO contacts (id, name, id_cities) VALUES (1, 'Ann', 1), (2, 'Bob', 3)"));
+    choose(main(), "cbFindCity", QStringLiteral("Lyon"));
+    exec(QStringLiteral("INSERT INTO cities (id, name, id_countries) VALUES (4, 'Aix', 1)"));
+    actions->FillDictionaries(QStringLiteral("CITIES"));
+    EXPECT_EQ(entries(main(), "cbFindCity"), (QStringList{QString(), "Aix", "Lyon", "Paris", "Rome"}));
+    EXPECT_EQ(find<TdbComboBox>(main(), "cbFindCity")->dbItemID(), 2) << "the refill keeps the choice";
+
+    // A combo box naming a search button searches on every change of choice.
+    access::Set(find<TdbComboBox>(main(), "cbFindCity"), "dbIncremSearch", QStringLiteral("btnSearch"));
+    choose(main(), "cbFindCity", QStringLiteral("Rome"));
+    EXPECT_EQ(gridIds(find<TdbStringGridEx>(main(), "gridContacts")), QList<int>{2});
+
+    // A form already open is filled in place: not opened again, nothing reported as saved.
+    TAForm *contact = form("frmContact");
+    contact->show();
+    const std::size_t modals = t.dialogs().modals.size();
+    actions->ShowRecord(contact, QStringLiteral("contacts"), 1);
+    EXPECT_EQ(t.dialogs().modals.size(), modals);
+    EXPECT_EQ(find<TdbEdit>(contact, "edName")->text(), QStringLiteral("Ann"));
+    EXPECT_EQ(find<TdbComboBox>(contact, "cbCity")->currentText(), QStringLiteral("Paris"));
+    EXPECT_EQ(entries(contact, "cbCity"), (QStringList{"Aix", "Lyon", "Paris"}));
+}
+
 TEST_F(RecordActionsE2E, RequiredFieldShowsTheHintAndWritesNothing)
 {
     whenShown(QStringLiteral("frmContact"), [&](TAForm &f) {
