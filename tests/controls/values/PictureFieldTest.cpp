@@ -278,3 +278,25 @@ TEST_F(PictureField, DeleteAsksAndEmptiesTheField)
     field->OnImageClick();
     EXPECT_EQ(openViewer(), nullptr);
 }
+
+TEST_F(PictureField, RealMouseMovesOverThePictureAndItsBar)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // The cursor is placed where each move goes, as a real pointer would be.
+    auto moveTo = [](QWidget *w, QPoint pos) {
+        QCursor::setPos(w->mapToGlobal(pos));
+        QTest::mouseMove(w, pos);
+    };
+    moveTo(&form, QPoint(10, 10));
+    moveTo(field, QPoint(100, 75));
+    QWidget *bar = field->buttonBar();
+    ASSERT_TRUE(bar->isVisible());
+    // from the picture onto its bar: the bar stays
+    moveTo(bar, bar->rect().center());
+    EXPECT_TRUE(bar->isVisible());
+    // back onto the picture, then out across its left edge: hidden
+    moveTo(field, QPoint(100, 75));
+    moveTo(&form, QPoint(20, 100));
+    EXPECT_FALSE(bar->isVisible());
+}
