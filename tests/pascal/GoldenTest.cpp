@@ -101,9 +101,13 @@ TEST_P(Golden, Runs)
     bool compiled = e.compile(src, c.path);
     if (ex.compileError) {
         ASSERT_FALSE(compiled) << "expected a compile error";
-        if (ex.errorLine) EXPECT_EQ(e.lastError().line, ex.errorLine) << qPrintable(e.lastError().message);
-        if (!ex.errorText.isEmpty()) EXPECT_TRUE(e.lastError().message.contains(ex.errorText, Qt::CaseInsensitive))
-            << "message: " << qPrintable(e.lastError().message);
+        if (ex.errorLine) {
+            EXPECT_EQ(e.lastError().line, ex.errorLine) << qPrintable(e.lastError().message);
+        }
+        if (!ex.errorText.isEmpty()) {
+            EXPECT_TRUE(e.lastError().message.contains(ex.errorText, Qt::CaseInsensitive))
+                << "message: " << qPrintable(e.lastError().message);
+        }
         EXPECT_GT(e.lastError().col, 0);
         return;
     }
