@@ -82,6 +82,8 @@ class RecordActionsE2E : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        if (commaLocale)
+            t.engine().Format.DecimalSeparator = QLatin1Char(',');
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
         for (const char *name : {"forms.xml", "tables.ini"}) {
             QFile::remove(t.folder() + QLatin1String(name));
@@ -264,6 +266,7 @@ protected:
         access::Set(field, "dbFileIsChanged", true);
     }
 
+    bool commaLocale = false;
     QTemporaryDir config;
     QTemporaryDir files;
     test::TestEngine t;
@@ -569,6 +572,39 @@ TEST_F(RecordActionsE2E, OrderWithLinesSavesTheNewOrderFirstAndLinksEachLine)
                                                    (*result)->isNull(3) ? QStringLiteral("<null>")
                                                                         : QString::number((*result)->toDouble(3)));
     EXPECT_EQ(lines, (QStringList{order[0] + "|Bolt 'M4'|3|2.5", order[0] + "|Washer|-3|<null>"}));
+}
+
+class RecordActionsCommaLocale : public RecordActionsE2E {
+protected:
+    void SetUp() override
+    {
+        commaLocale = true;
+        RecordActionsE2E::SetUp();
+    }
+};
+
+TEST_F(RecordActionsCommaLocale, NumbersTypedWithADecimalCommaAreStoredWithAPoint)
+{
+    exec(QStringLiteral("INSERT INTO contacts (id, name) VALUES (7, 'Buyer')"));
+    exec(QStringLiteral("INSERT INTO orders (id, id_contacts, title) VALUES (50, 7, 'Shown')"));
+    whenShown(QStringLiteral("frmOrder"), [&](TAForm &order) {
+        whenShown(QStringLiteral("frmOrderLine"), [&](TAForm &line) {
+            type(&line, "edProduct", QStringLiteral("Gear"));
+            type(&line, "edQuantity", QStringLiteral("3,9"));
+            type(&line, "edPrice", QStringLiteral("2,5"));
+            EXPECT_EQ(find<TdbEdit>(&line, "edPrice")->text(), QStringLiteral("2,5"));
+            click(&line, "btnSaveLine");
+        });
+        click(&order, "btnNewLine");
+        EXPECT_EQ(gridIds(find<TdbStringGridEx>(&order, "gridLines")).size(), 1);
+    });
+    actions->ShowRecord(form("frmOrder"), QStringLiteral("orders"), 50);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM orders")), QStringLiteral("1")) << "a shown order is not saved again";
+    const QStringList line = row(QStringLiteral("SELECT id_orders, quantity, price FROM order_lines"));
+    ASSERT_EQ(line.size(), 3);
+    EXPECT_EQ(line[0], QStringLiteral("50"));
+    EXPECT_EQ(line[1], QStringLiteral("3"));
+    EXPECT_DOUBLE_EQ(line[2].toDouble(), 2.5);
 }
 
 TEST_F(RecordActionsE2E, FreeSqlFillsPlaceholdersSafely)
