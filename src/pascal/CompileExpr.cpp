@@ -14,7 +14,8 @@ Compiler::ER Compiler::resultOf(ER r, int target)
 {
     if (target >= 0 && r.reg != target) {
         // A temporary is dead once its value has moved on: take it rather than copy it.
-        put(r.reg >= fs_->firstTemp ? Op::Take : Op::Move, target, r.reg);
+        bool named = size_t(r.reg) < fs_->named.size() && fs_->named[size_t(r.reg)];
+        put(r.reg >= fs_->firstTemp && !named ? Op::Take : Op::Move, target, r.reg);
         r.reg = target;
     }
     return r;

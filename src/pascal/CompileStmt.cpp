@@ -488,6 +488,8 @@ void Compiler::tryExcept(Stmt& s)
             e.k = Sym::Var;
             e.type = cls->type;
             e.index = exc;
+            if (fs_->named.size() <= size_t(exc)) fs_->named.resize(size_t(exc) + 1);
+            fs_->named[size_t(exc)] = true;
             e.depth = fs_->depth;
             fs_->scopes.back().insert(h.varName, e);
         }

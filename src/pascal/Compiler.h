@@ -61,6 +61,7 @@ private:
         std::vector<QHash<QString, Sym>> scopes;
         int nextReg = 1, maxReg = 1;
         int firstTemp = 1;   // registers below hold parameters and local variables
+        std::vector<bool> named;   // temporaries that a name refers to (exception variables)
         const Type* resultType = nullptr;
         QString nameUpper;
         std::vector<Loop> loops;
