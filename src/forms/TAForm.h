@@ -117,7 +117,7 @@ public:
 
 protected:
     // Space the window adds around its client area (the main window's menu bar).
-    virtual QSize nonClientSize() const { return {}; }
+    virtual QSize nonClientSize() const { return QSize(0, 0); }
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -469,3 +469,16 @@ TEST(FormBuilder, SetFocusNextControlWithNoCandidateLeavesNoFocus)
     EXPECT_EQ(f->focusWidget(), nullptr);
     f->hide();
 }
+
+TEST(FormBuilder, ClientSizeSurvivesEveryFrame)
+{
+    const char *frames[] = {"", "Sizeable=\"1\"", "BorderStyle=\"bsDialog\"", "Position=\"poMainFormCenter\"",
+                            "BorderStyle=\"bsNone\"", "BorderStyle=\"bsSizeToolWin\" MinWidth=\"100\""};
+    for (const char *frame : frames) {
+        TestEngine t;
+        auto built = BuildForms(t.engine(), onForm((std::string("Width=\"480\" Height=\"330\" ") + frame).c_str(), ""));
+        TAForm *f = built->form("frmTest");
+        EXPECT_EQ(f->size(), QSize(480, 330)) << frame;
+        EXPECT_EQ(f->geometry().size(), QSize(480, 330)) << frame;
+    }
+}
