@@ -212,6 +212,7 @@ bool Engine::addForm(const QString& formName, const QString& className, void* in
 
 void Engine::clear()
 {
+    if (vm_ && vm_->busy()) return;   // documented: ignored while the script runs
     vm_.reset();
     program_.reset();
     running_.clear();
@@ -276,6 +277,8 @@ void Engine::buildParentLayer()
 
 bool Engine::compile(const QString& source, const QString& fileName)
 {
+    // The running program cannot be replaced under its own feet (a host callback compiling again).
+    if (vm_ && vm_->busy()) return fail(QStringLiteral("Cannot compile while the script is running"));
     vm_.reset();
     program_.reset();
     buildParentLayer();
@@ -386,6 +389,7 @@ QByteArray Engine::saveCompiled() const
 
 bool Engine::loadCompiled(const QByteArray& data)
 {
+    if (vm_ && vm_->busy()) return fail(QStringLiteral("Cannot load while the script is running"));
     vm_.reset();
     program_.reset();
     buildParentLayer();

@@ -87,7 +87,7 @@ public:
     // Registers the form's class (as a TForm descendant) if unknown, appends the
     // components to its member list and makes the form a global object.
     bool addForm(const QString& formName, const QString& className, void* instance, const std::vector<Component>& components);
-    // Forgets the script, its program and this engine's registrations.
+    // Forgets the script, its program and this engine's registrations (ignored while the script runs).
     void clear();
 
     // ---- programs ----

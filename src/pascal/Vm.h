@@ -45,6 +45,7 @@ public:
     Value call(int funcIndex, std::vector<Value>& args);
 
     const FormatSettings& fs() const;
+    bool busy() const { return !frames_.empty(); }
     Engine* engine() const { return engine_; }
     const Program& program() const { return prog_; }
     std::vector<Value>& globals() { return globals_; }

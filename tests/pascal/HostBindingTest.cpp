@@ -389,6 +389,17 @@ TEST_F(Host, ChildScriptSeesParentScriptGlobals)
     EXPECT_EQ(engine.global(QStringLiteral("Log")).str(), QStringLiteral("calc;"));
 }
 
+TEST_F(Host, NoRecompileWhileRunning)
+{
+    ASSERT_TRUE(engine.addFunction(QStringLiteral("function Recompile: Boolean"), [this](HostCall&) {
+        bool ok = engine.compile(QStringLiteral("begin end."));
+        EXPECT_TRUE(engine.lastError().message.contains(QStringLiteral("running")));
+        return Value::fromBool(ok);
+    }));
+    ASSERT_TRUE(runScript(QStringLiteral("begin WriteLn(Recompile); WriteLn('still here'); end.")));
+    EXPECT_EQ(out, QStringLiteral("FALSE\nstill here\n"));
+}
+
 TEST_F(Host, CompileErrorsCarryPositions)
 {
     EXPECT_FALSE(engine.compile(QStringLiteral("begin\n  Screen.NoSuchMember := 1;\nend.")));
