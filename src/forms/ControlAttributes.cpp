@@ -307,6 +307,9 @@ Status applyLabel(TdbLabel *l, const R &r, const NameClaim &claim)
         return s;
     l->writeCaption(r.text(u"Caption"));
     applyGeometry(l, r);
+    // A label that sizes itself keeps fitting its caption whatever size the file gives.
+    if (l->readAutoSize())
+        l->writeAutoSize(true);
     l->writeAnchors(r.anchors());
     l->writeLayout(r.name(u"Layout", names::Layout, tlTop));
     l->writeTransparent(r.boolean(u"Transparent", true));

@@ -482,3 +482,15 @@ TEST(FormBuilder, ClientSizeSurvivesEveryFrame)
         EXPECT_EQ(f->geometry().size(), QSize(480, 330)) << frame;
     }
 }
+
+TEST(FormBuilder, AutoSizedLabelsFitTheirCaption)
+{
+    TestEngine t;
+    auto built = BuildForms(t.engine(), onForm("",
+        "<TdbLabel Name=\"fit\" AutoSize=\"True\" Caption=\"A rather long caption\" Width=\"5\" Height=\"5\"/>"
+        "<TdbLabel Name=\"fixed\" Caption=\"A rather long caption\" Width=\"5\" Height=\"5\"/>"));
+    auto *fit = built->control<TdbLabel>("frmTest", "fit");
+    EXPECT_EQ(fit->size(), fit->sizeHint());
+    EXPECT_GT(fit->width(), 5);
+    EXPECT_EQ(built->control<TdbLabel>("frmTest", "fixed")->size(), QSize(5, 5));
+}
