@@ -281,6 +281,25 @@ protected:
     std::map<QString, std::deque<std::function<void(TAForm &)>>> handlers;
 };
 
+// The ids a grid lists, in its row order.
+QList<int> gridIds(TdbStringGridEx *grid)
+{
+    QList<int> ids;
+    for (int r = 0; grid && r < grid->rowCount(); ++r)
+        ids << grid->dbIndexToID(r);
+    return ids;
+}
+
+// Clicks the first cell of the row showing the record.
+void clickRecord(TdbStringGridEx *grid, int id)
+{
+    const int row = gridIds(grid).indexOf(id);
+    ASSERT_GE(row, 0) << "record " << id << " is not listed";
+    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(grid->dbItemID(), id);
+}
+
 const QString kName = QStringLiteral("O'Brien \"Jr\" \\ Ann");
 
 TEST_F(RecordActionsE2E, NewContactWithPictureFileAndLinkedCitiesThenShowEditSave)
@@ -335,6 +354,8 @@ TEST_F(RecordActionsE2E, NewContactWithPictureFileAndLinkedCitiesThenShowEditSav
     EXPECT_EQ(bytes(QStringLiteral("SELECT contract FROM contacts")), QByteArray("terms: 'all' \\ \"none\"\n"));
     EXPECT_EQ(actions->LastSavedId, id);
     EXPECT_EQ(actions->LastSavedTable, QStringLiteral("contacts"));
+    EXPECT_EQ(gridIds(find<TdbStringGridEx>(main(), "gridContacts")), QList<int>{id})
+        << "the calling form's list shows the new record";
     EXPECT_EQ(find<TdbButton>(form("frmContact"), "btnSave")->dbGeneralTableId(), -1);
 
     // Showing it fills every control, the linked boxes included; the edit is an UPDATE.
@@ -368,25 +389,6 @@ TEST_F(RecordActionsE2E, NewContactWithPictureFileAndLinkedCitiesThenShowEditSav
     EXPECT_EQ(QImage::fromData(bytes(QStringLiteral("SELECT photo FROM contacts"))).size(), QSize(8, 6))
         << "an unchanged picture stays";
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM contacts")), QStringLiteral("1"));
-}
-
-// The ids a grid lists, in its row order.
-QList<int> gridIds(TdbStringGridEx *grid)
-{
-    QList<int> ids;
-    for (int r = 0; grid && r < grid->rowCount(); ++r)
-        ids << grid->dbIndexToID(r);
-    return ids;
-}
-
-// Clicks the first cell of the row showing the record.
-void clickRecord(TdbStringGridEx *grid, int id)
-{
-    const int row = gridIds(grid).indexOf(id);
-    ASSERT_GE(row, 0) << "record " << id << " is not listed";
-    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    ASSERT_EQ(grid->dbItemID(), id);
 }
 
 TEST_F(RecordActionsE2E, SearchShowAndDeleteThroughTheGrid)

@@ -38,7 +38,7 @@ protected:
         t.writeFile(QStringLiteral("tables.ini"),
                     "[rooms]\nisdictionary=1\n-name=TEXT\n"
                     "[events]\n-title=TEXT\n_day=DATE\n_at=TIME\n_stamp=DATETIME\n_scan=IMAGE\n"
-                    "_doc=FILE\n>id_rooms=rooms\n");
+                    "_doc=FILE\n>id_rooms=rooms\n_remark=TEXT\n");
         t.engine().DatabaseFile = t.folder() + QStringLiteral("sqlite.db");
         ASSERT_TRUE(db().OpenSqlite(t.engine().DatabaseFile).ok());
         ASSERT_TRUE(db().schema().LoadSchema(t.folder() + QStringLiteral("tables.ini")).ok());
@@ -187,6 +187,22 @@ TEST_F(SaveRules, UpdateWritesOnlyChangedPicturesAndFiles)
     EXPECT_EQ(save->dbGeneralTableId(), 4) << "kept once";
     EXPECT_FALSE(access::Flag(save, "dbDontResetID"));
     EXPECT_EQ(actions.LastSavedId, -1) << "an UPDATE is no new record";
+}
+
+TEST_F(SaveRules, ShowRecordReportsAFailingStatementAndOffersIt)
+{
+    // tables.ini names a column the table lacks, so the row cannot be read.
+    title->setText(QStringLiteral("kept"));
+    t.dialogs().answers = {ButtonYes};
+    actions.ShowRecord(&form, QStringLiteral("events"), 1);
+    ASSERT_EQ(t.dialogs().messages.size(), 2u);
+    EXPECT_TRUE(t.dialogs().messages[0].text.startsWith(QLatin1String("Error message: \r")));
+    EXPECT_TRUE(t.dialogs().messages[0].text.endsWith(
+        QLatin1String("\r\rAction (Show Record): \rfrmEvent\r\rDisplay the SQL query for debugging?")));
+    EXPECT_TRUE(t.dialogs().messages[1].plain);
+    EXPECT_TRUE(t.dialogs().messages[1].text.contains(QLatin1String("\"remark\"")));
+    EXPECT_EQ(title->text(), QStringLiteral("kept")) << "the form is not cleared";
+    EXPECT_TRUE(t.dialogs().modals.empty());
 }
 
 } // namespace
