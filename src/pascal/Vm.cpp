@@ -47,10 +47,12 @@ int64_t ordOf(const Value& v, const FormatSettings& fs)
     raiseError(QStringLiteral("Index out of bounds (%1)").arg(i), QStringLiteral("ERangeError"));
 }
 
-QString fpcFloat(double d)
+// Pascal's Write of a real without decimals: scientific, the width deciding the digits.
+QString fpcFloat(double d, int width = 0)
 {
+    int digits = width > 0 ? std::clamp(width - 8, 1, 16) : 16;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.16E", d);
+    std::snprintf(buf, sizeof buf, "%.*E", digits, d);
     QString s = QString::fromLatin1(buf);
     // C gives E+05; Pascal writes three exponent digits.
     int e = s.indexOf(u'E');
@@ -622,7 +624,7 @@ void Vm::execute(size_t entry)
                     switch (in.x == 1 && !hasDec && v.type != VType::Bool ? VType::String : v.type) {
                     case VType::Double: case VType::Currency: case VType::Date:
                         if (hasDec) s = QString::number(v.d, 'f', int(std::clamp<int64_t>(R[in.c].i, 0, 40)));
-                        else s = fpcFloat(v.d);
+                        else s = fpcFloat(v.d, in.b >= 0 ? width : 0);
                         break;
                     case VType::Bool: s = v.b ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); break;
                     case VType::Object: s = v.obj.ptr ? QStringLiteral("(object)") : QStringLiteral("nil"); break;
