@@ -47,7 +47,8 @@ const Kind kinds[] = {
 };
 
 // With only >= 0, every control is of that kind (to see where the time goes).
-void generate(QByteArray &formsXml, std::vector<QByteArray> &uiTexts, int only = -1)
+// With skip >= 0, that kind is left out and the others fill its places.
+void generate(QByteArray &formsXml, std::vector<QByteArray> &uiTexts, int only = -1, int skip = -1)
 {
     formsXml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<main>\n<frmMain Caption=\"Main\" Width=\"800\" Height=\"600\"/>\n";
     for (int f = 0; f < kForms; ++f) {
@@ -59,10 +60,12 @@ void generate(QByteArray &formsXml, std::vector<QByteArray> &uiTexts, int only =
               "<property name=\"windowTitle\"><string>Form " + QByteArray::number(f) + "</string></property>\n";
         int n = 0;
         for (int kindIndex = 0; kindIndex < int(std::size(kinds)); ++kindIndex) {
-            if (only >= 0 && kindIndex != only)
+            if ((only >= 0 && kindIndex != only) || kindIndex == skip)
                 continue;
             const Kind &k = kinds[kindIndex];
-            const int count = only >= 0 ? kControls : k.count;
+            int count = only >= 0 ? kControls : k.count;
+            if (skip >= 0 && kindIndex == 0)
+                count += kinds[skip].count;
             for (int i = 0; i < count; ++i, ++n) {
                 const QByteArray name = QByteArray(k.element).mid(3) + QByteArray::number(n);
                 const int x = 8 + (n % 5) * 150, y = 8 + (n / 5) * 56, w = 140, h = 48;
@@ -158,6 +161,16 @@ int main(int argc, char **argv)
     std::printf("forms.xml: %d forms x %d controls, %d rounds (medians)\n", kForms, kControls, rounds);
     std::printf("LoadForms / QUiLoader: %.2fx (parse alone %.2fx of QUiLoader's whole load); goal <= 1.20x\n",
                 t.ours / t.loader, t.parse / t.loader);
+    {
+        // The grid is the one class that is much more than its Qt base (model, own header,
+        // footer, input line, menu); the figure without it shows the builder's own share.
+        QByteArray xml;
+        std::vector<QByteArray> ui;
+        const int grid = int(std::size(kinds)) - 1;
+        generate(xml, ui, -1, grid);
+        const Timing nt = measure(engine, xml, ui, rounds);
+        std::printf("the same mix without the grid: %.2fx\n", nt.ours / nt.loader);
+    }
     if (argc > 2 && QByteArray(argv[2]) == "kinds") {
         for (int k = 0; k < int(std::size(kinds)); ++k) {
             QByteArray xml;

@@ -214,7 +214,8 @@ Status FormBuilder::CreateControls(QWidget *parent, const FormElement &element, 
         }
         // Children go into the windowed child of the same name, whether or not this element
         // created it.
-        const QString name = child.attribute(u"Name");
+        // (An element without children would add nothing there.)
+        const QString name = child.children.empty() ? QString() : child.attribute(u"Name");
         if (name.isEmpty())
             continue;
         for (QObject *o : parent->children()) {
