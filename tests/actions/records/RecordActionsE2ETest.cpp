@@ -476,6 +476,20 @@ TEST_F(RecordActionsE2E, DictionariesKeepTheChoiceAndAChangeCanSearch)
     EXPECT_EQ(entries(main(), "cbFindCity"), (QStringList{QString(), "Aix", "Lyon", "Paris", "Rome"}));
     EXPECT_EQ(find<TdbComboBox>(main(), "cbFindCity")->dbItemID(), 2) << "the refill keeps the choice";
 
+    // A country saved in its own form is listed at once by the open contact form, whose
+    // choice stays.
+    TAForm *contactForm = form("frmContact");
+    contactForm->show();
+    choose(contactForm, "cbCountry", QStringLiteral("Italy"));
+    whenShown(QStringLiteral("frmCountry"), [&](TAForm &f) {
+        type(&f, "edCountryName", QStringLiteral("Cote d'Ivoire"));
+        click(&f, "btnSaveCountry");
+    });
+    click(main(), "btnNewCountry");
+    EXPECT_EQ(entries(contactForm, "cbCountry"), (QStringList{QString(), "Cote d'Ivoire", "France", "Italy"}));
+    EXPECT_EQ(find<TdbComboBox>(contactForm, "cbCountry")->currentText(), QStringLiteral("Italy"));
+    contactForm->close();
+
     // A combo box naming a search button searches on every change of choice.
     access::Set(find<TdbComboBox>(main(), "cbFindCity"), "dbIncremSearch", QStringLiteral("btnSearch"));
     choose(main(), "cbFindCity", QStringLiteral("Rome"));
