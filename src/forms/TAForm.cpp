@@ -1,10 +1,12 @@
 #include "forms/TAForm.h"
 
 #include "controls/Control.h"
+#include "controls/TdbButton.h"
 #include "controls/VclLook.h"
 #include "forms/AttributeValues.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -297,6 +299,33 @@ void TAForm::SetFocusNextControl()
     } while (i != start);
     if (QWidget *f = focusWidget())
         f->clearFocus();
+}
+
+} // namespace quorix
+
+namespace quorix {
+
+void TAForm::keyPressEvent(QKeyEvent *event)
+{
+    const bool escape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && !(event->modifiers() & ~Qt::KeypadModifier);
+    if (escape || enter) {
+        if (enter && qobject_cast<QAbstractButton *>(focusWidget())) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        for (TdbButton *b : findChildren<TdbButton *>()) {
+            if (b->window() != this || !b->isVisibleTo(this) || !b->isEnabled())
+                continue;
+            if (b->property(escape ? "Cancel" : "Default").toBool()) {
+                b->click();
+                event->accept();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace quorix

@@ -119,6 +119,9 @@ protected:
     // Space the window adds around its client area (the main window's menu bar).
     virtual QSize nonClientSize() const { return QSize(0, 0); }
     void showEvent(QShowEvent *event) override;
+    // Esc clicks the form's Cancel button, Enter its Default button (unless a button has the
+    // focus), when the focused control leaves the key to the form.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QObject *calledFormObject() const;

@@ -318,3 +318,24 @@ TEST(EventWiring, ResizeOfAPanelAndMouseMovesReachTheirHandlers)
     QTest::mouseMove(pnl, QPoint(10, 12));
     EXPECT_TRUE(f.router.has("OnDefaultMouseMove(pnl, 10, 12)"));
 }
+
+TEST(EventWiring, EscAndEnterClickTheCancelAndDefaultButtons)
+{
+    Fixture f("<TdbEdit Name=\"ed\" Width=\"80\" Height=\"21\"/>"
+              "<TdbButton Name=\"bOk\" Top=\"30\" Width=\"80\" Height=\"25\" Default=\"True\"/>"
+              "<TdbButton Name=\"bCancel\" Top=\"60\" Width=\"80\" Height=\"25\" Cancel=\"1\"/>"
+              "<TdbButton Name=\"bOther\" Top=\"90\" Width=\"80\" Height=\"25\"/>");
+    auto *ed = f.control<TdbEdit>("ed");
+    ed->setFocus();
+    QTest::keyClick(ed, Qt::Key_Return);
+    EXPECT_TRUE(f.router.has("OnButtonClick(bOk)"));
+    f.router.calls.clear();
+    QTest::keyClick(ed, Qt::Key_Escape);
+    EXPECT_TRUE(f.router.has("OnButtonClick(bCancel)"));
+    EXPECT_FALSE(f.router.has("OnButtonClick(bOk)"));
+    // A focused button takes Enter itself.
+    f.router.calls.clear();
+    f.control<TdbButton>("bOther")->setFocus();
+    QTest::keyClick(f.control<TdbButton>("bOther"), Qt::Key_Return);
+    EXPECT_FALSE(f.router.has("OnButtonClick(bOk)"));
+}
