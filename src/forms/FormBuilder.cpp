@@ -1,6 +1,8 @@
 #include "forms/FormBuilder.h"
 
 #include "controls/Control.h"
+#include "controls/ImageControl.h"
+#include "controls/TdbLabel.h"
 #include "controls/TdbPageControl.h"
 #include "core/Engine.h"
 #include "forms/AttributeReader.h"
@@ -220,7 +222,9 @@ Status FormBuilder::CreateControls(QWidget *parent, const FormElement &element, 
             continue;
         for (QObject *o : parent->children()) {
             auto *w = qobject_cast<QWidget *>(o);
-            if (w && !w->isWindow() && Control::of(w)
+            // Labels and images are drawn on their parent and hold no controls.
+            if (w && !w->isWindow() && Control::of(w) && !qobject_cast<TdbLabel *>(w)
+                && !qobject_cast<ImageControl *>(w)
                 && w->objectName().compare(name, Qt::CaseInsensitive) == 0) {
                 if (Status s = CreateControls(w, child, form); !s)
                     return s;

@@ -189,12 +189,14 @@ TEST(FormBuilder, ChildrenOfAnElementThatCreatesNothingGoIntoTheChildOfTheSameNa
     auto built = BuildForms(t.engine(), onForm("",
         "<TdbPanel Name=\"pnl\" Width=\"100\" Height=\"100\"/>"
         "<TdbTabSheet Name=\"PNL\"><TdbEdit Name=\"edInside\"/></TdbTabSheet>"
-        "<TdbTabSheet Name=\"nothing\"><TdbEdit Name=\"edLost\"/></TdbTabSheet>"));
+        "<TdbTabSheet Name=\"nothing\"><TdbEdit Name=\"edLost\"/></TdbTabSheet>"
+        "<TdbLabel Name=\"lbl\"/><TdbTabSheet Name=\"lbl\"><TdbEdit Name=\"edInLabel\"/></TdbTabSheet>"));
     ASSERT_TRUE(built->status.ok());
     auto *edit = built->control<TdbEdit>("frmTest", "edInside");
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->parentWidget()->objectName(), "pnl");
     EXPECT_EQ(built->control<TdbEdit>("frmTest", "edLost"), nullptr);
+    EXPECT_EQ(built->control<TdbEdit>("frmTest", "edInLabel"), nullptr);
 }
 
 TEST(FormBuilder, TabSheetsFollowTheirPageIndexAndTheTabIndexSelects)
