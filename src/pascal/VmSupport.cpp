@@ -191,9 +191,10 @@ Value Vm::call(int funcIndex, std::vector<Value>& args)
     if (base + f.frameSize + 1 >= stackEnd_ || frames_.size() >= kMaxFrames)
         raiseError(QStringLiteral("Stack overflow"), QStringLiteral("EStackOverflow"));
     base[0].clear();
+    // Missing arguments are Empty; sized first so that references into `args` stay valid.
+    if (args.size() < size_t(f.nParams)) args.resize(size_t(f.nParams));
     for (int i = 0; i < f.nParams; ++i) {
         PMode m = PMode(f.paramModes[size_t(i)]);
-        if (size_t(i) >= args.size()) args.emplace_back();
         if (m == PMode::Var || m == PMode::Out) {
             args[size_t(i)] = coerce(args[size_t(i)], f.paramInits[size_t(i)]);
             base[1 + i] = Value::fromRef(&args[size_t(i)]);
