@@ -275,6 +275,22 @@ Value slDelete(Vm& vm, Value* a, int)
     return Value();
 }
 Value slClear(Vm& vm, Value* a, int) { sl(vm, a)->clear(); return Value(); }
+Value slFind(Vm& vm, Value* a, int)
+{
+    StringList* l = sl(vm, a);
+    QString s = argStr(vm, a, 1);
+    int i = 0;
+    bool found;
+    if (l->sorted) {
+        found = l->find(s, i);
+    } else {
+        i = l->indexOf(s);
+        found = i >= 0;
+        if (!found) i = int(l->items.size());
+    }
+    out(a, 2) = Value::fromInt(i);
+    return Value::fromBool(found);
+}
 Value slSort(Vm& vm, Value* a, int) { sl(vm, a)->sort(); return Value(); }
 Value slIndexOf(Vm& vm, Value* a, int) { return Value::fromInt(sl(vm, a)->indexOf(argStr(vm, a, 1))); }
 Value slIndexOfName(Vm& vm, Value* a, int) { return Value::fromInt(sl(vm, a)->indexOfName(argStr(vm, a, 1))); }
@@ -562,6 +578,7 @@ void openClasses(Registry& r)
     method(r, strings, "procedure BeginUpdate", nop);
     method(r, strings, "procedure EndUpdate", nop);
     method(r, list, "procedure Sort", slSort);
+    method(r, list, "function Find(const S: String; var Index: Integer): Boolean", slFind);
     prop(r, strings, "Count", "Integer", slCount, nullptr);
     prop(r, strings, "Strings", "String", slGetString, slSetString, {"Integer"}, true);
     prop(r, strings, "Objects", "TObject", slGetObject, slSetObject, {"Integer"});
