@@ -188,6 +188,8 @@ const Type* Compiler::resolveType(const TypeSpec& spec, const QString& name)
                 return n;
             };
             if ((t->hi - t->lo + 1) * cellsOf(elem) > 16000000) fail(QStringLiteral("Data type too large"), spec.pos);
+            t->nest = elem->nest + 1;
+            if (t->nest > 64) fail(QStringLiteral("Type nested too deeply"), spec.pos);
             t->base = elem;
             elem = t;
         }
@@ -203,6 +205,9 @@ const Type* Compiler::resolveType(const TypeSpec& spec, const QString& name)
                     if (ex.upper == up) fail(QStringLiteral("Identifier redeclared: '%1'").arg(n), f.pos);
                 t->fields.push_back(RecField{up, n, ft});
             }
+            // Variables of nested records are made recursively: keep the nesting shallow.
+            t->nest = std::max(t->nest, ft->nest + 1);
+            if (t->nest > 64) fail(QStringLiteral("Type nested too deeply"), f.pos);
         }
         return t;
     }

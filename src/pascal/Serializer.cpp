@@ -274,6 +274,7 @@ bool verifyProgram(const Program& p, QString& error)
     auto initOk = [&](int32_t k, size_t below) { return (k >= 0 && k < kFirstRtType) || (k >= kFirstRtType && size_t(k - kFirstRtType) < below); };
     // Descriptors may only refer to earlier ones (no cycles); sizes stay bounded.
     std::vector<int64_t> cells(p.rtTypes.size(), 1);
+    std::vector<int> nest(p.rtTypes.size(), 1);
     for (size_t i = 0; i < p.rtTypes.size(); ++i) {
         const RtType& t = p.rtTypes[i];
         auto sizeOf = [&](int32_t k) { return k >= kFirstRtType ? cells[size_t(k - kFirstRtType)] : int64_t(1); };
@@ -286,6 +287,12 @@ bool verifyProgram(const Program& p, QString& error)
         }
         if (total > 16000000) return bad(QStringLiteral("type size"));
         cells[i] = std::max<int64_t>(total, 1);
+        auto depthOf = [&](int32_t k) { return k >= kFirstRtType ? nest[size_t(k - kFirstRtType)] : 0; };
+        int d = 0;
+        if (t.isRecord) for (int32_t k : t.fieldInits) d = std::max(d, depthOf(k));
+        else d = depthOf(t.elemInit);
+        nest[i] = d + 1;
+        if (nest[i] > 64) return bad(QStringLiteral("type nesting"));
     }
     int64_t globalCells = 0;
     for (int i = 0; i < nG; ++i) {

@@ -55,6 +55,7 @@ struct Type {
     const ClassInfo* cls = nullptr;
     std::shared_ptr<Signature> sig;   // procedural types and events
     int initKind = 0;                 // how a variable of this type starts (see InitKind)
+    int nest = 0;                     // records and static arrays inside one another
 };
 
 // Starting values of variables. Values from kFirstRtType on name a run-time
