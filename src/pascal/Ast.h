@@ -16,11 +16,11 @@ struct Pos {
 
 struct Expr;
 struct Stmt;
-struct TypeSpec;
+struct TypeExpr;
 struct Decl;
 using ExprP = std::unique_ptr<Expr>;
 using StmtP = std::unique_ptr<Stmt>;
-using TypeP = std::unique_ptr<TypeSpec>;
+using TypeP = std::unique_ptr<TypeExpr>;
 using DeclP = std::unique_ptr<Decl>;
 
 enum class EK {
@@ -62,7 +62,7 @@ struct Field {
     Pos pos;
 };
 
-struct TypeSpec {
+struct TypeExpr {
     TK k = TK::Named;
     Pos pos;
     QString name;   // Named: spelling

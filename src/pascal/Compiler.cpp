@@ -140,56 +140,56 @@ int Compiler::initKindOf(const Type* t)
 
 void Compiler::putInit(int reg, const Type* t) { put(Op::Init, reg, initKindOf(t)); }
 
-const Type* Compiler::resolveType(const TypeSpec& spec, const QString& name)
+const Type* Compiler::resolveType(const TypeExpr& tx, const QString& name)
 {
-    pos_ = spec.pos;
-    if (++depthGuard_ > 200) fail(QStringLiteral("Type nested too deeply"), spec.pos);
+    pos_ = tx.pos;
+    if (++depthGuard_ > 200) fail(QStringLiteral("Type nested too deeply"), tx.pos);
     struct G { int& d; ~G() { --d; } } guard{depthGuard_};
-    switch (spec.k) {
+    switch (tx.k) {
     case TK::Named: {
-        Found f = lookup(spec.name.toUpper());
+        Found f = lookup(tx.name.toUpper());
         if (f.sym && f.sym->k == Sym::TypeName) return f.sym->type;
         if (f.sym && f.sym->k == Sym::Ext && f.sym->ext->kind == SymKind::Type) return f.sym->ext->type;
-        fail(QStringLiteral("Undeclared identifier: '%1'").arg(spec.name), spec.pos);
+        fail(QStringLiteral("Undeclared identifier: '%1'").arg(tx.name), tx.pos);
     }
     case TK::DynArray: case TK::OpenArray: {
-        Type* t = newType(spec.k == TK::DynArray ? TypeKind::DynArray : TypeKind::OpenArray, name);
-        t->base = resolveType(*spec.elem);
+        Type* t = newType(tx.k == TK::DynArray ? TypeKind::DynArray : TypeKind::OpenArray, name);
+        t->base = resolveType(*tx.elem);
         return t;
     }
     case TK::ArrayOfConst: return newType(TypeKind::ArrayOfConst, name);
     case TK::Array: {
-        const Type* elem = resolveType(*spec.elem);
+        const Type* elem = resolveType(*tx.elem);
         // array[a..b, c..d] of T is array[a..b] of array[c..d] of T.
-        for (int i = int(spec.ranges.size()) - 1; i >= 0; --i) {
+        for (int i = int(tx.ranges.size()) - 1; i >= 0; --i) {
             Type* t = newType(TypeKind::StaticArray, i == 0 ? name : QString());
-            if (spec.indexTypes[size_t(i)]) {
-                const Type* it = resolveType(*spec.indexTypes[size_t(i)]);
+            if (tx.indexTypes[size_t(i)]) {
+                const Type* it = resolveType(*tx.indexTypes[size_t(i)]);
                 if (!isOrdinal(it) || it->hi - it->lo > 1000000)
-                    fail(QStringLiteral("Ordinal type of small range required"), spec.pos);
+                    fail(QStringLiteral("Ordinal type of small range required"), tx.pos);
                 t->lo = it->lo;
                 t->hi = it->hi;
             } else {
                 Value lo, hi;
                 const Type *lt = nullptr, *ht = nullptr;
-                if (!constEval(*spec.ranges[size_t(i)].first, lo, lt) || !constEval(*spec.ranges[size_t(i)].second, hi, ht))
-                    fail(QStringLiteral("Constant expression expected"), spec.pos);
+                if (!constEval(*tx.ranges[size_t(i)].first, lo, lt) || !constEval(*tx.ranges[size_t(i)].second, hi, ht))
+                    fail(QStringLiteral("Constant expression expected"), tx.pos);
                 auto ord = [](const Value& v) { return v.type == VType::Char ? int64_t(v.ch) : v.type == VType::Bool ? int64_t(v.b) : v.i; };
-                if (!isOrdinal(lt) || !isOrdinal(ht)) fail(QStringLiteral("Ordinal type required"), spec.pos);
+                if (!isOrdinal(lt) || !isOrdinal(ht)) fail(QStringLiteral("Ordinal type required"), tx.pos);
                 t->lo = ord(lo);
                 t->hi = ord(hi);
             }
             if (t->hi < t->lo - 1 || t->hi - t->lo > 10000000)
-                fail(QStringLiteral("Array bounds out of range"), spec.pos);
+                fail(QStringLiteral("Array bounds out of range"), tx.pos);
             // Static arrays are made whole when a variable is: keep them to a size that can be.
             auto cellsOf = [](const Type* x) {
                 int64_t n = 1;
                 while (x && x->kind == TypeKind::StaticArray) { n *= std::max<int64_t>(x->hi - x->lo + 1, 1); x = x->base; }
                 return n;
             };
-            if ((t->hi - t->lo + 1) * cellsOf(elem) > 16000000) fail(QStringLiteral("Data type too large"), spec.pos);
+            if ((t->hi - t->lo + 1) * cellsOf(elem) > 16000000) fail(QStringLiteral("Data type too large"), tx.pos);
             t->nest = elem->nest + 1;
-            if (t->nest > 64) fail(QStringLiteral("Type nested too deeply"), spec.pos);
+            if (t->nest > 64) fail(QStringLiteral("Type nested too deeply"), tx.pos);
             t->base = elem;
             elem = t;
         }
@@ -197,7 +197,7 @@ const Type* Compiler::resolveType(const TypeSpec& spec, const QString& name)
     }
     case TK::Record: {
         Type* t = newType(TypeKind::Record, name);
-        for (auto& f : spec.fields) {
+        for (auto& f : tx.fields) {
             const Type* ft = resolveType(*f.type);
             for (const QString& n : f.names) {
                 QString up = n.toUpper();
@@ -213,23 +213,23 @@ const Type* Compiler::resolveType(const TypeSpec& spec, const QString& name)
     }
     case TK::Enum: {
         Type* t = newType(TypeKind::Enum, name);
-        t->enumNames = spec.enumNames;
+        t->enumNames = tx.enumNames;
         t->lo = 0;
-        t->hi = spec.enumNames.size() - 1;
-        for (int i = 0; i < spec.enumNames.size(); ++i) {
+        t->hi = tx.enumNames.size() - 1;
+        for (int i = 0; i < tx.enumNames.size(); ++i) {
             Sym s;
             s.k = Sym::Const;
             s.type = t;
             s.value = Value::fromInt(i);
-            declare(spec.enumNames[i], s, spec.pos);
+            declare(tx.enumNames[i], s, tx.pos);
         }
         return t;
     }
     case TK::Set: {
-        const Type* b = resolveType(*spec.elem);
+        const Type* b = resolveType(*tx.elem);
         // set of Char holds the first 256 characters, as Delphi's set of AnsiChar.
         if (!isOrdinal(b) || b->lo < 0 || (b->hi > 255 && b->kind != TypeKind::Char))
-            fail(QStringLiteral("Sets may have at most 256 elements"), spec.pos);
+            fail(QStringLiteral("Sets may have at most 256 elements"), tx.pos);
         Type* t = newType(TypeKind::Set, name);
         t->base = b;
         return t;
@@ -237,9 +237,9 @@ const Type* Compiler::resolveType(const TypeSpec& spec, const QString& name)
     case TK::Subrange: {
         Value lo, hi;
         const Type *lt = nullptr, *ht = nullptr;
-        if (!constEval(*spec.ranges[0].first, lo, lt) || !constEval(*spec.ranges[0].second, hi, ht))
-            fail(QStringLiteral("Constant expression expected"), spec.pos);
-        if (!isOrdinal(lt)) fail(QStringLiteral("Ordinal type required"), spec.pos);
+        if (!constEval(*tx.ranges[0].first, lo, lt) || !constEval(*tx.ranges[0].second, hi, ht))
+            fail(QStringLiteral("Constant expression expected"), tx.pos);
+        if (!isOrdinal(lt)) fail(QStringLiteral("Ordinal type required"), tx.pos);
         Type* t = newType(lt->kind == TypeKind::Enum ? TypeKind::Enum : lt->kind, name);
         if (isIntegerType(lt)) t->kind = TypeKind::Integer;
         auto ord = [](const Value& v) { return v.type == VType::Char ? int64_t(v.ch) : v.type == VType::Bool ? int64_t(v.b) : v.i; };
@@ -252,10 +252,10 @@ const Type* Compiler::resolveType(const TypeSpec& spec, const QString& name)
     case TK::ProcType: {
         Type* t = newType(TypeKind::ProcType, name);
         auto sig = std::make_shared<Signature>();
-        sig->isFunction = spec.isFunction;
-        sig->ofObject = spec.ofObject;
-        if (spec.result) sig->result = resolveType(*spec.result);
-        for (auto& p : spec.params) {
+        sig->isFunction = tx.isFunction;
+        sig->ofObject = tx.ofObject;
+        if (tx.result) sig->result = resolveType(*tx.result);
+        for (auto& p : tx.params) {
             const Type* pt = p.type ? resolveType(*p.type) : nullptr;
             for (const QString& n : p.names) {
                 ParamInfo pi;
@@ -269,7 +269,7 @@ const Type* Compiler::resolveType(const TypeSpec& spec, const QString& name)
         return t;
     }
     }
-    fail(QStringLiteral("Unknown type"), spec.pos);
+    fail(QStringLiteral("Unknown type"), tx.pos);
 }
 
 void Compiler::declare(const QString& name, Sym sym, const Pos& p)

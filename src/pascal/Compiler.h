@@ -97,7 +97,7 @@ private:
     // types
     Type* newType(TypeKind k, const QString& name = {});
     const Type* basic(const char* upperName) const;
-    const Type* resolveType(const ast::TypeSpec& spec, const QString& name = {});
+    const Type* resolveType(const ast::TypeExpr& tx, const QString& name = {});
     int initKindOf(const Type* t);
     Value constValueFor(const ast::Expr& e, const Type* t);
 

@@ -251,7 +251,7 @@ void Parser::parseParams(std::vector<Param>& out)
         if (accept(Tok::Colon)) {
             if (is(Tok::KwArray) && peek().kind != Tok::KwOf && peek().kind != Tok::LBracket) {
                 // A bare `array` parameter takes any array, like array of const.
-                auto t = std::make_unique<TypeSpec>();
+                auto t = std::make_unique<TypeExpr>();
                 t->pos = here();
                 t->k = TK::ArrayOfConst;
                 ++pos_;
@@ -259,7 +259,7 @@ void Parser::parseParams(std::vector<Param>& out)
             } else if (is(Tok::KwArray) && peek().kind == Tok::KwOf) {
                 Pos tp = here();
                 pos_ += 2;
-                auto t = std::make_unique<TypeSpec>();
+                auto t = std::make_unique<TypeExpr>();
                 t->pos = tp;
                 if (accept(Tok::KwConst)) t->k = TK::ArrayOfConst;
                 else { t->k = TK::OpenArray; t->elem = parseType(); }
@@ -320,7 +320,7 @@ DeclP Parser::parseProc()
 TypeP Parser::parseType()
 {
     enter();
-    auto t = std::make_unique<TypeSpec>();
+    auto t = std::make_unique<TypeExpr>();
     t->pos = here();
     accept(Tok::KwPacked);
     if (accept(Tok::KwArray)) {
@@ -329,7 +329,7 @@ TypeP Parser::parseType()
             do {
                 // An index is a range lo..hi or an ordinal type name.
                 if (is(Tok::Ident) && (peek().kind == Tok::Comma || peek().kind == Tok::RBracket)) {
-                    auto it = std::make_unique<TypeSpec>();
+                    auto it = std::make_unique<TypeExpr>();
                     it->pos = here();
                     it->name = expectIdent();
                     t->ranges.emplace_back(nullptr, nullptr);

@@ -227,24 +227,24 @@ const Type* Registry::setType(const QString& name, const Type* base)
     return t;
 }
 
-const Type* Registry::resolve(const ast::TypeSpec& spec, QString* error)
+const Type* Registry::resolve(const ast::TypeExpr& tx, QString* error)
 {
-    switch (spec.k) {
+    switch (tx.k) {
     case ast::TK::Named: {
-        const Type* t = findType(spec.name.toUpper());
-        if (!t && error) *error = QStringLiteral("Undeclared type '%1'").arg(spec.name);
+        const Type* t = findType(tx.name.toUpper());
+        if (!t && error) *error = QStringLiteral("Undeclared type '%1'").arg(tx.name);
         return t;
     }
     case ast::TK::DynArray: case ast::TK::OpenArray: {
-        const Type* e = resolve(*spec.elem, error);
+        const Type* e = resolve(*tx.elem, error);
         if (!e) return nullptr;
-        Type* t = newType(spec.k == ast::TK::DynArray ? TypeKind::DynArray : TypeKind::OpenArray);
+        Type* t = newType(tx.k == ast::TK::DynArray ? TypeKind::DynArray : TypeKind::OpenArray);
         t->base = e;
         return t;
     }
     case ast::TK::ArrayOfConst: return newType(TypeKind::ArrayOfConst);
     case ast::TK::Set: {
-        const Type* e = resolve(*spec.elem, error);
+        const Type* e = resolve(*tx.elem, error);
         if (!e) return nullptr;
         Type* t = newType(TypeKind::Set);
         t->base = e;
@@ -252,21 +252,21 @@ const Type* Registry::resolve(const ast::TypeSpec& spec, QString* error)
     }
     case ast::TK::Enum: {
         Type* t = newType(TypeKind::Enum);
-        t->enumNames = spec.enumNames;
-        t->hi = spec.enumNames.size() - 1;
-        for (int i = 0; i < spec.enumNames.size(); ++i) addConst(spec.enumNames[i], t, Value::fromInt(i));
+        t->enumNames = tx.enumNames;
+        t->hi = tx.enumNames.size() - 1;
+        for (int i = 0; i < tx.enumNames.size(); ++i) addConst(tx.enumNames[i], t, Value::fromInt(i));
         return t;
     }
     case ast::TK::ProcType: {
         Type* t = newType(TypeKind::ProcType);
         auto sig = std::make_shared<Signature>();
-        sig->isFunction = spec.isFunction;
-        sig->ofObject = spec.ofObject;
-        if (spec.result) {
-            sig->result = resolve(*spec.result, error);
+        sig->isFunction = tx.isFunction;
+        sig->ofObject = tx.ofObject;
+        if (tx.result) {
+            sig->result = resolve(*tx.result, error);
             if (!sig->result) return nullptr;
         }
-        for (auto& p : spec.params) {
+        for (auto& p : tx.params) {
             const Type* pt = nullptr;
             if (p.type && !(pt = resolve(*p.type, error))) return nullptr;
             for (const QString& n : p.names) {
@@ -297,13 +297,13 @@ const Type* Registry::typeFromText(const QString& text, QString* error)
         return nullptr;
     }
     Parser p(std::move(toks));
-    ast::TypeP spec;
+    ast::TypeP tx;
     ParseError pe;
-    if (!p.parseTypeOnly(spec, pe)) {
+    if (!p.parseTypeOnly(tx, pe)) {
         if (error) *error = pe.message;
         return nullptr;
     }
-    return resolve(*spec, error);
+    return resolve(*tx, error);
 }
 
 void Registry::clear()

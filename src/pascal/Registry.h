@@ -51,7 +51,7 @@ public:
     void addParentVar(const QString& name, Value* variable, const Type* type);
     const Type* enumType(const QString& name, const QStringList& values);
     const Type* setType(const QString& name, const Type* base);
-    const Type* resolve(const ast::TypeSpec& spec, QString* error);
+    const Type* resolve(const ast::TypeExpr& tx, QString* error);
     const Type* typeFromText(const QString& text, QString* error);
     void clear();
 
