@@ -213,7 +213,7 @@ Compiler::ER Compiler::expr(Expr& e, int target)
         }
         fail(QStringLiteral("Procedure name expected after '@'"), e.pos);
     }
-    case EK::WriteArg: fail(QStringLiteral("Width specifiers are allowed only in Write and WriteLn"), e.pos);
+    case EK::WriteArg: fail(QStringLiteral("A width or decimals are allowed only in Write and WriteLn"), e.pos);
     default: fail(QStringLiteral("Illegal expression"), e.pos);
     }
 }
