@@ -1,0 +1,6 @@
+{$I helper.inc}
+var UnitReady: Boolean;
+begin
+  UnitReady := True;
+  WriteLn('unit starts');
+end.
