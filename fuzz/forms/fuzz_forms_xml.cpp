@@ -9,14 +9,24 @@
 #include <cstdint>
 #include <cstdlib>
 
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+
 namespace {
 QApplication *app = nullptr;
+const char warmUp[] =
+    "<main><m Caption=\"x\"><TdbEdit Name=\"a\" FontName=\"Sans\" FontStyle=\"15\"/><TdbButton dbIconName=\"Save\"/>"
+    "<TdbMemo/><TdbCheckBox/><TdbDateTimePicker/><TdbMonthCalendar/><TdbComboBox/><TdbStringGrid/>"
+    "<TdbLabel Caption=\"y\"/><TdbPanel/><TdbGroupBox/><TdbPageControl Name=\"p\"><TdbTabSheet/></TdbPageControl>"
+    "<TdbImage/><TdbImageDataBase/><TdbFileToDatabase/></m><f/></main>";
 }
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     app = new QApplication(*argc, *argv);
+    // Fonts, styles and icons keep caches for the whole process; fill them before the runs so
+    // that they are not taken for leaks of one input.
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(warmUp), sizeof(warmUp) - 1);
     return 0;
 }
 

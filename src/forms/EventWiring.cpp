@@ -52,7 +52,7 @@ enum class ClickHandler { Default, StringGrid };
 class EventBridge : public QObject {
 public:
     EventBridge(QWidget *target, TAForm *mainWindow, unsigned wires)
-        : QObject(target), m_target(target), m_main(mainWindow), m_wires(wires)
+        : QObject(target), m_target(target), m_slot(mainWindow->eventRouterSlot()), m_wires(wires)
     {
         setObjectName(QStringLiteral("qt_event_bridge"));
         // The widget and the parts it is made of (an edit inside a picker, a view's viewport);
@@ -70,7 +70,7 @@ public:
     ClickHandler clickHandler = ClickHandler::Default;
     DblClickHandler dblClickHandler = DblClickHandler::Default;
 
-    EventRouter *router() const { return m_main ? m_main->eventRouter() : nullptr; }
+    EventRouter *router() const { return m_slot->router; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -81,7 +81,7 @@ private:
     bool handleKey(QKeyEvent *event, bool release);
 
     QWidget *m_target;
-    QPointer<TAForm> m_main;
+    std::shared_ptr<EventRouterSlot> m_slot;
     unsigned m_wires;
     bool m_focused = false;
     QEvent::Type m_lastType = QEvent::None;
@@ -267,12 +267,12 @@ bool EventBridge::eventFilter(QObject *watched, QEvent *event)
 template<typename Call>
 auto route(TAForm *mainWindow, Call call)
 {
-    QPointer<TAForm> main(mainWindow);
+    std::shared_ptr<EventRouterSlot> slot = mainWindow->eventRouterSlot();
     // The trailing return type lets the connection see how many signal arguments it takes.
-    return [main, call](auto &&...args)
+    return [slot, call](auto &&...args)
                -> decltype(void(call(static_cast<EventRouter *>(nullptr), args...))) {
-        if (main && main->eventRouter())
-            call(main->eventRouter(), args...);
+        if (slot->router)
+            call(slot->router, args...);
     };
 }
 

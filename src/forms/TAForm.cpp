@@ -22,6 +22,12 @@ TAForm::TAForm(QWidget *parent) : QWidget(parent, Qt::Window)
     setFont(f);
 }
 
+TAForm::~TAForm()
+{
+    // Events raised while the window's controls go away reach no handler.
+    m_routerSlot->router = nullptr;
+}
+
 QObject *TAForm::calledFormObject() const
 {
     return m_calledForm.data();

@@ -3,9 +3,17 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 namespace quorix {
 
 class EventRouter;
+
+// Where a main window's shared handlers are found. It outlives the window for the event
+// connections that still hold it while the window's controls go away.
+struct EventRouterSlot {
+    EventRouter *router = nullptr;
+};
 
 // Base of every project form and of the main window. The dbOn properties hold the names of
 // the script procedures that handle the form's events; dbAction says why the form was last
@@ -61,6 +69,7 @@ class TAForm : public QWidget {
 
 public:
     explicit TAForm(QWidget *parent = nullptr);
+    ~TAForm() override;
 
     QString dbAction() const { return m_dbAction; }
     void setDbAction(const QString &action) { m_dbAction = action; }
@@ -112,8 +121,9 @@ public:
     bool isSizeable() const;
 
     // The shared event handlers; set on the main window, whose handlers every form uses.
-    EventRouter *eventRouter() const { return m_eventRouter; }
-    void setEventRouter(EventRouter *router) { m_eventRouter = router; }
+    EventRouter *eventRouter() const { return m_routerSlot->router; }
+    void setEventRouter(EventRouter *router) { m_routerSlot->router = router; }
+    const std::shared_ptr<EventRouterSlot> &eventRouterSlot() const { return m_routerSlot; }
 
 protected:
     // Space the window adds around its client area (the main window's menu bar).
@@ -152,7 +162,7 @@ private:
     QString m_hint;
     bool m_showHint = false;
     bool m_placed = false;
-    EventRouter *m_eventRouter = nullptr;
+    std::shared_ptr<EventRouterSlot> m_routerSlot = std::make_shared<EventRouterSlot>();
 };
 
 } // namespace quorix
