@@ -1,4 +1,6 @@
 // forms.xml: the parser, then the builder on an offscreen application, for any input.
+// Run with -detect_leaks=0 (and ASAN_OPTIONS=detect_leaks=0): fontconfig keeps a cache entry
+// for every font family a FontName attribute asks for, which the leak checker reports.
 #include "core/Engine.h"
 #include "forms/FormBuilder.h"
 #include "forms/FormDocument.h"
