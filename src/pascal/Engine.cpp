@@ -216,6 +216,7 @@ void Engine::clear()
     vm_.reset();
     program_.reset();
     running_.clear();
+    routines_.clear();
     registry_ = std::make_unique<Registry>(parent_ ? parent_->registry_.get() : &Registry::root());
     parentLayer_.reset();
 }
@@ -374,6 +375,9 @@ bool Engine::link(std::unique_ptr<Program> prog)
     }
     program_ = std::move(prog);
     running_.assign(program_->funcs.size(), 0);
+    routines_.clear();
+    for (size_t i = 1; i < program_->funcs.size(); ++i)
+        if (program_->funcs[i].depth == 0) routines_.insert(program_->funcs[i].name.toUpper(), int(i));
     vm_ = std::make_unique<Vm>(this, *program_, std::move(links), *registry_);
     error_ = ScriptError{};
     return true;
@@ -445,12 +449,9 @@ bool Engine::call(const QString& name, std::vector<Value>& args, Value* result)
 {
     if (result) result->clear();
     if (!vm_) return true;
-    QString up = name.toUpper();
-    for (size_t i = 1; i < program_->funcs.size(); ++i) {
-        const FuncInfo& f = program_->funcs[i];
-        if (f.depth == 0 && f.name.toUpper() == up) return callIndex(int(i), args, result, true);
-    }
-    return true;
+    auto it = routines_.find(name.toUpper());
+    if (it == routines_.end()) return true;
+    return callIndex(it.value(), args, result, true);
 }
 
 bool Engine::callProc(const Value& proc, std::vector<Value>& args, Value* result)
@@ -463,11 +464,7 @@ bool Engine::callProc(const Value& proc, std::vector<Value>& args, Value* result
 
 bool Engine::hasRoutine(const QString& name) const
 {
-    if (!program_) return false;
-    QString up = name.toUpper();
-    for (size_t i = 1; i < program_->funcs.size(); ++i)
-        if (program_->funcs[i].depth == 0 && program_->funcs[i].name.toUpper() == up) return true;
-    return false;
+    return program_ && routines_.contains(name.toUpper());
 }
 
 Value Engine::global(const QString& name) const

@@ -14,6 +14,7 @@
 #include "Value.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -126,6 +127,7 @@ private:
     std::unique_ptr<Program> program_;
     std::unique_ptr<Vm> vm_;
     std::vector<int> running_;
+    QHash<QString, int> routines_;   // top-level routines by upper-case name, for calls by name
     ScriptError error_;
 };
 
