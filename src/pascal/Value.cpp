@@ -8,12 +8,33 @@
 
 namespace quorix::pascal {
 
+namespace {
+// Arrays nested in arrays can be as deep as a script makes them. Freeing them
+// one inside the other would recurse that deep, so payloads whose count drops
+// to zero while another is being freed wait in a list, and the outermost free
+// drains it in a loop.
+void destroyHeap(HeapObj* h)
+{
+    thread_local std::vector<HeapObj*> pending;
+    thread_local bool draining = false;
+    pending.push_back(h);
+    if (draining) return;
+    draining = true;
+    while (!pending.empty()) {
+        HeapObj* x = pending.back();
+        pending.pop_back();
+        delete x;
+    }
+    draining = false;
+}
+} // namespace
+
 void Value::release()
 {
     switch (type) {
     case VType::String: s.~QString(); break;
     case VType::Array: case VType::Record: case VType::Set:
-        if (--h->refs == 0) delete h;
+        if (--h->refs == 0) destroyHeap(h);
         break;
     default: break;
     }
