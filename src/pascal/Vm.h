@@ -98,6 +98,7 @@ private:
     std::vector<Handler> handlers_;
     std::vector<Value> excStack_;
     std::unordered_set<NativeObject*> natives_;
+    int entries_ = 0;   // host-to-script calls in progress, one inside another
 };
 
 } // namespace quorix::pascal

@@ -187,6 +187,9 @@ Value Vm::call(int funcIndex, std::vector<Value>& args)
         stackEnd_ = stack_.get() + kStackValues;
     }
     const FuncInfo& f = prog_.funcs[size_t(funcIndex)];
+    // Each script -> host -> script round trip nests the executor on the C++ stack: bound it.
+    if (entries_ >= 200) raiseError(QStringLiteral("Stack overflow"), QStringLiteral("EStackOverflow"));
+    struct Entry { int& n; explicit Entry(int& c) : n(c) { ++n; } ~Entry() { --n; } } entry(entries_);
     Value* base = frameBaseAfterTop();
     if (base + f.frameSize + 1 >= stackEnd_ || frames_.size() >= kMaxFrames)
         raiseError(QStringLiteral("Stack overflow"), QStringLiteral("EStackOverflow"));
