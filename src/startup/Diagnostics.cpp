@@ -11,7 +11,10 @@
 #include <QPixmap>
 #include <QRect>
 #include <QSaveFile>
+#include <QLayout>
 #include <QWidget>
+
+#include "forms/TAForm.h"
 
 namespace quorix {
 
@@ -64,6 +67,10 @@ QJsonObject describe(QWidget *w, QWidget *form)
     o.insert("name", w->objectName());
     o.insert("owner", form && form != w ? form->objectName() : QString());
     QWidget *parent = w->parentWidget();
+    // controls of a form with a menu sit in its client area; their parent is the form
+    if (auto *area = parent; area && area->parentWidget() && area->parentWidget()->inherits("quorix::TAForm")
+        && static_cast<TAForm *>(area->parentWidget())->clientArea() == area)
+        parent = area->parentWidget();
     o.insert("parent", parent ? parent->objectName() : QString());
     const QRect g = w->geometry();
     o.insert("geometry", QJsonObject{{"x", g.x()}, {"y", g.y()}, {"width", g.width()}, {"height", g.height()}});
@@ -87,7 +94,8 @@ void collect(QWidget *w, QWidget *form, QJsonArray &out)
         auto *cw = qobject_cast<QWidget *>(child);
         if (!cw || cw->isWindow())
             continue;
-        if (!cw->objectName().isEmpty() && !cw->objectName().startsWith(QLatin1String("qt_")))
+        const bool clientArea = form->inherits("quorix::TAForm") && static_cast<TAForm *>(form)->clientArea() == cw;
+        if (!clientArea && !cw->objectName().isEmpty() && !cw->objectName().startsWith(QLatin1String("qt_")))
             out.append(describe(cw, form));
         collect(cw, form, out);
     }
@@ -140,8 +148,14 @@ Status SaveScreenshots(const QString &folder)
     if (!QDir().mkpath(folder))
         return Error{QStringLiteral("Cannot create the folder %1.").arg(folder)};
     for (QWidget *w : windows()) {
-        if (!w->isVisible())
+        // visible windows as they are; project forms also while hidden, as they would open
+        if (!w->isVisible() && !w->inherits("quorix::TAForm"))
             continue;
+        if (!w->isVisible()) {
+            w->ensurePolished();
+            if (QLayout *layout = w->layout())
+                layout->activate();
+        }
         const QString file = QDir(folder).filePath(w->objectName() + QStringLiteral(".png"));
         if (!w->grab().save(file, "PNG"))
             return Error{QStringLiteral("Cannot write %1.").arg(file)};

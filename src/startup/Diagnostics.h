@@ -14,7 +14,8 @@ namespace quorix {
 QJsonObject DescribeUi();
 Status WriteUiDump(const QString &fileName);
 
-// Saves a PNG of every visible window into the folder, named after the window.
+// Saves a PNG of every visible window, and of every project form also while hidden, into the
+// folder, named after the window.
 Status SaveScreenshots(const QString &folder);
 
 } // namespace quorix
