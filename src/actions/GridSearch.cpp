@@ -114,11 +114,11 @@ bool GridSearch::dbExecute(QObject *grid)
     SetGridSetting(grid, "dbSQL", QString());
 
     db::Database &database = m_engine.database();
-    const SearchSpec spec = ReadSearchSpec(grid);
+    const SearchSpec request = ReadSearchSpec(grid);
     const SearchStatement statement =
-        BuildSearchStatement(spec, database.schema(), database.dialect());
+        BuildSearchStatement(request, database.schema(), database.dialect());
     QWidget *form = OwnerForm(grid);
-    ApplyFilterEffects(form, spec.filters, statement.effects, m_engine);
+    ApplyFilterEffects(form, request.filters, statement.effects, m_engine);
 
     const FillContext context{database.active(), database.schema(), m_engine.Lang, m_engine.Format,
                               [&](const QString &error, const QString &sql) {

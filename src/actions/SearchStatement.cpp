@@ -31,19 +31,19 @@ int SearchStatement::keyColumnOf(const QString &table) const
     return -1;
 }
 
-SearchStatement BuildSearchStatement(const SearchSpec &spec, const db::Schema &schema,
+SearchStatement BuildSearchStatement(const SearchSpec &request, const db::Schema &schema,
                                      const db::Dialect &d)
 {
     SearchStatement out;
-    if (spec.generalTable.isEmpty())
+    if (request.generalTable.isEmpty())
         return out;
-    const QString x = db::TableNameFromControlName(spec.generalTable);
+    const QString x = db::TableNameFromControlName(request.generalTable);
     out.mainTable = x;
 
     // The column list.
     QString p;
-    if (!spec.listFields.isEmpty()) {
-        for (const QString &raw : spec.listFields.split(QLatin1Char(','))) {
+    if (!request.listFields.isEmpty()) {
+        for (const QString &raw : request.listFields.split(QLatin1Char(','))) {
             const QString entry = raw.trimmed();
             ListedColumn column;
             if (entry == QLatin1String("#")) {
@@ -68,13 +68,13 @@ SearchStatement BuildSearchStatement(const SearchSpec &spec, const db::Schema &s
     }
 
     // The filters: their references and conditions (only without a parent link).
-    const bool parentLink = spec.parentTableId != -1;
+    const bool parentLink = request.parentTableId != -1;
     QString references;
     QStringList conditions;
     if (!parentLink) {
         const FilterContext context{schema, d, x};
-        for (size_t i = 0; i < spec.filters.size(); ++i) {
-            FilterOutcome outcome = EvaluateFilter(spec.filters[i], int(i), context);
+        for (size_t i = 0; i < request.filters.size(); ++i) {
+            FilterOutcome outcome = EvaluateFilter(request.filters[i], int(i), context);
             for (const QString &r : outcome.references)
                 references += r + QLatin1Char(',');
             if (outcome.condition)
@@ -86,7 +86,7 @@ SearchStatement BuildSearchStatement(const SearchSpec &spec, const db::Schema &s
 
     // Joins: each other table is joined to the first earlier candidate that references it or
     // that it references. A table is never joined through itself.
-    const QStringList others = schema.JoinedTables(x, references + spec.listFields);
+    const QStringList others = schema.JoinedTables(x, references + request.listFields);
     QStringList candidates{x};
     candidates += others;
     QString joins;
@@ -129,31 +129,31 @@ SearchStatement BuildSearchStatement(const SearchSpec &spec, const db::Schema &s
     // Conditions.
     if (parentLink) {
         conditions.clear();
-        if (schema.FieldExists(spec.generalTable, QStringLiteral("id_") + spec.parentTable))
-            conditions.append(QLatin1Char('(') + d.quote(spec.generalTable) + QLatin1Char('.')
-                              + d.quote(QStringLiteral("id_") + spec.parentTable)
-                              + QLatin1Char('=') + QString::number(spec.parentTableId)
+        if (schema.FieldExists(request.generalTable, QStringLiteral("id_") + request.parentTable))
+            conditions.append(QLatin1Char('(') + d.quote(request.generalTable) + QLatin1Char('.')
+                              + d.quote(QStringLiteral("id_") + request.parentTable)
+                              + QLatin1Char('=') + QString::number(request.parentTableId)
                               + QLatin1Char(')'));
     }
-    if (!spec.filter.isEmpty() && (parentLink || !spec.listFields.isEmpty()))
-        conditions.append(QLatin1Char('(') + spec.filter + QLatin1Char(')'));
+    if (!request.filter.isEmpty() && (parentLink || !request.listFields.isEmpty()))
+        conditions.append(QLatin1Char('(') + request.filter + QLatin1Char(')'));
     for (qsizetype i = 0; i < conditions.size(); ++i)
         sql += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + conditions[i];
 
     // Order and limit.
-    if (!spec.customOrderBy.isEmpty()) {
-        sql += QStringLiteral(" ORDER BY ") + spec.customOrderBy;
-    } else if (!spec.sortField.isEmpty()) {
-        QString column = db::QuoteQualifiedName(spec.sortField, d);
-        const auto [t, f] = db::SplitQualifiedName(spec.sortField);
+    if (!request.customOrderBy.isEmpty()) {
+        sql += QStringLiteral(" ORDER BY ") + request.customOrderBy;
+    } else if (!request.sortField.isEmpty()) {
+        QString column = db::QuoteQualifiedName(request.sortField, d);
+        const auto [t, f] = db::SplitQualifiedName(request.sortField);
         const QString type = schema.GetFieldType(t, f);
         if (!d.isMySQL() && (type == QLatin1String("REAL") || type == QLatin1String("CURRENCY")))
             column = QStringLiteral("CAST(") + column + QStringLiteral(" as REAL)");
         sql += QStringLiteral(" ORDER BY ") + column
-            + (spec.sortAsc ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+            + (request.sortAsc ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
     }
-    if (spec.limit != 0)
-        sql += QStringLiteral(" LIMIT ") + QString::number(spec.limit);
+    if (request.limit != 0)
+        sql += QStringLiteral(" LIMIT ") + QString::number(request.limit);
     out.sql = sql;
     return out;
 }

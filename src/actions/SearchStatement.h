@@ -15,7 +15,7 @@ namespace quorix::actions {
 // filters name, one condition per filter with a value (or the parent link instead), the
 // grid's own condition, the order and the limit. Texts typed by users are escaped and numbers
 // go in only as numbers; designer-written SQL (dbFilter, dbCustomOrderBy) is used as written.
-SearchStatement BuildSearchStatement(const SearchSpec &spec, const db::Schema &schema,
+SearchStatement BuildSearchStatement(const SearchSpec &request, const db::Schema &schema,
                                      const db::Dialect &dialect);
 
 } // namespace quorix::actions

@@ -19,7 +19,7 @@ namespace {
 struct SearchCase {
     QString title;
     int line = 0;
-    SearchSpec spec;
+    SearchSpec request;
     QString sqlite;
     QString mysql;
     QStringList effects; // "kind | index | value"
@@ -122,7 +122,7 @@ std::vector<SearchCase> loadCases()
             continue;
         }
         SearchCase &c = out.back();
-        SearchSpec &s = c.spec;
+        SearchSpec &s = c.request;
         if (key == QLatin1String("table")) s.generalTable = value;
         else if (key == QLatin1String("parent")) s.parentTable = value;
         else if (key == QLatin1String("parentid")) s.parentTableId = value.toInt();
@@ -173,8 +173,8 @@ TEST_F(SearchStatementCases, EveryCaseGivesItsStatementOnBothDialects)
     ASSERT_FALSE(all.empty());
     for (const SearchCase &c : all) {
         SCOPED_TRACE(QStringLiteral("%1 (line %2)").arg(c.title).arg(c.line).toStdString());
-        const SearchStatement lite = BuildSearchStatement(c.spec, schema(), db::Dialect::sqlite());
-        const SearchStatement my = BuildSearchStatement(c.spec, schema(), db::Dialect::mysql());
+        const SearchStatement lite = BuildSearchStatement(c.request, schema(), db::Dialect::sqlite());
+        const SearchStatement my = BuildSearchStatement(c.request, schema(), db::Dialect::mysql());
         EXPECT_EQ(lite.sql.toStdString(), c.sqlite.toStdString());
         EXPECT_EQ(my.sql.toStdString(), c.mysql.toStdString());
         EXPECT_EQ(effectTexts(lite).join(QLatin1Char('\n')).toStdString(),
@@ -187,10 +187,10 @@ TEST_F(SearchStatementCases, EveryCaseGivesItsStatementOnBothDialects)
 // key column per join in join order.
 TEST_F(SearchStatementCases, ResultLayoutNamesListedColumnsAndJoinKeys)
 {
-    SearchSpec spec;
-    spec.generalTable = QStringLiteral("orders");
-    spec.listFields = QStringLiteral("#,orders.title,items.label,clients.name,orders.total");
-    const SearchStatement s = BuildSearchStatement(spec, schema(), db::Dialect::sqlite());
+    SearchSpec request;
+    request.generalTable = QStringLiteral("orders");
+    request.listFields = QStringLiteral("#,orders.title,items.label,clients.name,orders.total");
+    const SearchStatement s = BuildSearchStatement(request, schema(), db::Dialect::sqlite());
     ASSERT_EQ(s.columns.size(), 5u);
     EXPECT_TRUE(s.columns[0].rowNumber);
     EXPECT_EQ(s.columns[1].type, QStringLiteral("TEXT"));
