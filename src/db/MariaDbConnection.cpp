@@ -20,6 +20,16 @@ using StmtPtr = std::unique_ptr<MYSQL_STMT, StmtDeleter>;
 
 constexpr unsigned kBinaryCharset = 63;
 
+// The parameter a ":name" in the statement refers to (names ignore letter case; the first wins).
+const SqlParameter *findParameter(const SqlParameters &params, const QString &name)
+{
+    for (const SqlParameter &p : params) {
+        if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &p;
+    }
+    return nullptr;
+}
+
 QString typeName(const MYSQL_FIELD &f)
 {
     switch (f.type) {
@@ -288,13 +298,7 @@ Status MariaDbConnection::execute(const QString &sql, const SqlParameters &param
     for (size_t i = 0; i < count; ++i) {
         MYSQL_BIND &b = binds[i];
         std::memset(&b, 0, sizeof b);
-        const SqlParameter *param = nullptr;
-        for (const SqlParameter &p : params) {
-            if (p.name.compare(positional.names[i], Qt::CaseInsensitive) == 0) {
-                param = &p;
-                break;
-            }
-        }
+        const SqlParameter *param = findParameter(params, positional.names[i]);
         if (!param)
             return Error{QStringLiteral("No value given for the parameter :%1.").arg(positional.names[i])};
         const SqlValue &v = param->value;
@@ -341,11 +345,7 @@ Expected<std::unique_ptr<ResultSet>> MariaDbConnection::query(const QString &sql
         for (size_t i = 0; i < positional.names.size(); ++i) {
             const int at = positional.positions[i];
             text += QStringView(positional.sql).mid(from, at - from);
-            const SqlParameter *param = nullptr;
-            for (const SqlParameter &p : params) {
-                if (p.name.compare(positional.names[i], Qt::CaseInsensitive) == 0)
-                    param = &p;
-            }
+            const SqlParameter *param = findParameter(params, positional.names[i]);
             if (!param)
                 return Error{QStringLiteral("No value given for the parameter :%1.").arg(positional.names[i])};
             text += literal(param->value);
