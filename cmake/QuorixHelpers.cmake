@@ -1,9 +1,7 @@
 # Shared build helpers.
 
+# Tests and benchmarks mirror src/; a mirror folder joins once it holds a CMakeLists.txt.
 function(quorix_add_subdirectory_if_present dir)
-  if(QUORIX_SKIP_SOURCES AND "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/" MATCHES "${QUORIX_SKIP_SOURCES}")
-    return()
-  endif()
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
     add_subdirectory(${dir})
   endif()
@@ -17,8 +15,8 @@ function(quorix_warnings target)
 endfunction()
 
 # quorix_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
-# One static library per subsystem; the include root is src/ so headers are
-# reached as "db/Database.h", "core/Engine.h", ...
+# A static library; the include root is src/ so headers are reached as "db/Database.h",
+# "core/Engine.h", ...
 function(quorix_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
@@ -26,6 +24,15 @@ function(quorix_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   quorix_warnings(${name})
+endfunction()
+
+# quorix_layer(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# The library of one src/ folder (a layer). PUBLIC_LIBS names the layers below it that it uses,
+# and only those: scripts/check-layers.sh holds the same order and rejects an include that runs
+# back up. Every layer is recorded so that startup, which depends on all of them, links them all.
+function(quorix_layer name)
+  quorix_library(${name} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY QUORIX_LAYERS ${name})
 endfunction()
 
 # quorix_test(<name> SOURCES ... LIBS ... [LABELS ...] [QT])

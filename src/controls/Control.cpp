@@ -1,7 +1,7 @@
 #include "controls/Control.h"
 
 #include "controls/VclLook.h"
-#include "forms/AttributeValues.h"
+#include "controls/AttributeValues.h"
 
 #include <QEvent>
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "controls/EditControl.h"
 
-#include "forms/AttributeValues.h"
+#include "controls/AttributeValues.h"
 
 namespace quorix {
 

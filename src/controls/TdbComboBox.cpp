@@ -6,7 +6,7 @@
 #include "core/Dialogs.h"
 #include "core/Engine.h"
 #include "db/Database.h"
-#include "forms/AttributeValues.h"
+#include "controls/AttributeValues.h"
 
 #include <QAbstractItemView>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 #include "controls/PictureData.h"
 #include "core/Dialogs.h"
 #include "core/Engine.h"
-#include "forms/TfrmQuorixImageViewer.h"
+#include "controls/TfrmQuorixImageViewer.h"
 
 #include <QApplication>
 #include <QFileInfo>

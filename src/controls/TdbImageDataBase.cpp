@@ -8,7 +8,7 @@
 #include "core/Dialogs.h"
 #include "core/Engine.h"
 #include "db/Database.h"
-#include "forms/TfrmQuorixImageViewer.h"
+#include "controls/TfrmQuorixImageViewer.h"
 
 #include <QCursor>
 #include <QFile>

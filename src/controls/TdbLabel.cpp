@@ -1,7 +1,7 @@
 #include "controls/TdbLabel.h"
 
 #include "controls/EditControl.h"
-#include "forms/AttributeValues.h"
+#include "controls/AttributeValues.h"
 
 namespace quorix {
 

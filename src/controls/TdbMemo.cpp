@@ -4,7 +4,7 @@
 #include "controls/SqlLiteral.h"
 #include "core/Engine.h"
 #include "db/Dialect.h"
-#include "forms/AttributeValues.h"
+#include "controls/AttributeValues.h"
 
 #include <QKeyEvent>
 #include <QTextOption>

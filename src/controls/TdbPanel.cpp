@@ -1,7 +1,7 @@
 #include "controls/TdbPanel.h"
 
 #include "controls/EditControl.h"
-#include "forms/AttributeValues.h"
+#include "controls/AttributeValues.h"
 
 #include <QPainter>
 

@@ -2,7 +2,6 @@
 
 #include "core/Dialogs.h"
 #include "core/Shell.h"
-#include "db/Database.h"
 
 #include <QtGlobal>
 
@@ -39,7 +38,6 @@ public:
 Engine::Engine()
     : m_dialogs(std::make_unique<SilentDialogs>())
     , m_shell(std::make_unique<SilentShell>())
-    , m_database(std::make_unique<db::Database>(*this))
 {
     Q_ASSERT_X(!g_current, "Engine", "one engine per process");
     g_current = this;
@@ -66,6 +64,11 @@ QString Engine::QuoteChar() const
 void Engine::setDialogs(std::unique_ptr<Dialogs> dialogs)
 {
     m_dialogs = std::move(dialogs);
+}
+
+void Engine::setDatabase(std::shared_ptr<db::Database> database)
+{
+    m_database = std::move(database);
 }
 
 void Engine::setShell(std::unique_ptr<Shell> shell)

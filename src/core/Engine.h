@@ -51,7 +51,10 @@ public:
     Shell &shell() const { return *m_shell; }
     void setShell(std::unique_ptr<Shell> shell);
 
+    // The database layer's connection holder. The engine only keeps it: it is created above
+    // this layer (start-up, or a test) and attached here.
     db::Database &database() const { return *m_database; }
+    void setDatabase(std::shared_ptr<db::Database> database);
 
     // "Now" for everything in the engine; tests pin it with setClock.
     QDateTime now() const;
@@ -60,7 +63,7 @@ public:
 private:
     std::unique_ptr<Dialogs> m_dialogs;
     std::unique_ptr<Shell> m_shell;
-    std::unique_ptr<db::Database> m_database;
+    std::shared_ptr<db::Database> m_database;
     std::function<QDateTime()> m_clock;
 };
 

@@ -3,7 +3,7 @@
 #include "controls/Control.h"
 #include "controls/TdbButton.h"
 #include "controls/VclLook.h"
-#include "forms/AttributeValues.h"
+#include "controls/AttributeValues.h"
 
 #include <QApplication>
 #include <QKeyEvent>

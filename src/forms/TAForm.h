@@ -18,7 +18,7 @@ struct EventRouterSlot {
 // Base of every project form and of the main window. The dbOn properties hold the names of
 // the script procedures that handle the form's events; dbAction says why the form was last
 // opened or closed. The other properties are the window attributes forms.xml sets; colours,
-// positions and names use the forms.xml values (see forms/AttributeValues.h).
+// positions and names use the forms.xml values (see controls/AttributeValues.h).
 class TAForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString dbAction MEMBER m_dbAction)

@@ -12,7 +12,7 @@
 #include "forms/FormBuilder.h"
 #include "forms/PictureArchive.h"
 #include "forms/TfrmQuorixAbout.h"
-#include "forms/TfrmQuorixImageViewer.h"
+#include "controls/TfrmQuorixImageViewer.h"
 #include "settings/ConnectionSettings.h"
 #include "settings/GridLayout.h"
 #include "settings/TfrmMySQLLogin.h"
@@ -295,6 +295,7 @@ int RunEngine(int argc, char **argv)
     const QStringList arguments = QCoreApplication::arguments();
 
     Engine engine;
+    engine.setDatabase(std::make_shared<db::Database>(engine));
     const ExecutableLocation where = LocateExecutable(
         argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString(), QDir::currentPath(),
         qEnvironmentVariable("PATH"));

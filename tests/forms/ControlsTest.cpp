@@ -5,7 +5,7 @@
 #include "controls/TdbPageControl.h"
 #include "controls/TdbPanel.h"
 #include "controls/VclLook.h"
-#include "forms/AttributeValues.h"
+#include "controls/AttributeValues.h"
 
 #include <QApplication>
 #include <QBuffer>

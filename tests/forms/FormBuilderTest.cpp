@@ -13,7 +13,7 @@
 #include "controls/TdbPageControl.h"
 #include "controls/TdbPanel.h"
 #include "controls/TdbStringGridEx.h"
-#include "forms/AttributeValues.h"
+#include "controls/AttributeValues.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "TestEngine.h"
 #include "db/Database.h"
 #include "forms/TfrmQuorixAbout.h"
-#include "forms/TfrmQuorixImageViewer.h"
+#include "controls/TfrmQuorixImageViewer.h"
 #include "settings/TfrmOptionsQuorix.h"
 #include "startup/Application.h"
 #include "startup/TfrmMainQuorix.h"

@@ -1,5 +1,7 @@
 #include "TestEngine.h"
 
+#include "db/Database.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,7 @@ namespace quorix::test {
 TestEngine::TestEngine()
 {
     m_engine = std::make_unique<Engine>();
+    m_engine->setDatabase(std::make_shared<db::Database>(*m_engine));
     auto dialogs = std::make_unique<ScriptedDialogs>();
     auto shell = std::make_unique<RecordingShell>();
     m_dialogs = dialogs.get();

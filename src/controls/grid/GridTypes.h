@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/AttributeValues.h"
+#include "controls/AttributeValues.h"
 
 #include <QtGlobal>
 

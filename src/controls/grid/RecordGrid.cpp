@@ -7,7 +7,6 @@
 #include "core/Dialogs.h"
 #include "core/Engine.h"
 #include "db/Database.h"
-#include "forms/TAForm.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -95,7 +94,8 @@ void RecordGrid::contextMenuEvent(QContextMenuEvent *event)
 QObject *RecordGrid::ownerForm() const
 {
     for (QObject *o = parent(); o; o = o->parent()) {
-        if (qobject_cast<TAForm *>(o))
+        // The form window class lives in the layer above; its meta-object name identifies it.
+        if (o->inherits("quorix::TAForm"))
             return o;
     }
     return window();

@@ -3,7 +3,7 @@
 #include "QtPrinters.h"
 #include "TestEngine.h"
 #include "controls/TdbImage.h"
-#include "forms/TfrmQuorixImageViewer.h"
+#include "controls/TfrmQuorixImageViewer.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "forms/AttributeValues.h"
+#include "controls/AttributeValues.h"
 
 #include <limits>
 

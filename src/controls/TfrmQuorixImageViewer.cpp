@@ -1,4 +1,4 @@
-#include "forms/TfrmQuorixImageViewer.h"
+#include "controls/TfrmQuorixImageViewer.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
