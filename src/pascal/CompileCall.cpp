@@ -379,6 +379,7 @@ Compiler::ER Compiler::indexValue(ER b, std::vector<Expr*>& idx, size_t from, in
         if (ix.type && ix.type->kind == TypeKind::Char) { int c = allocReg(); put(Op::C2I, c, ix.reg); ix.reg = c; }
         int r = allocReg();
         put(Op::Index, r, b.reg, ix.reg);
+        if (t && (t->kind == TypeKind::OpenArray || t->kind == TypeKind::ArrayOfConst)) fn().code.back().x = 1;
         if (!t || t->kind == TypeKind::Variant) b = ER{r, nullptr};
         else if (t->kind == TypeKind::String || t->kind == TypeKind::Char) b = ER{r, basic("CHAR")};
         else if (t->kind == TypeKind::StaticArray || t->kind == TypeKind::DynArray || t->kind == TypeKind::OpenArray) b = ER{r, t->base};

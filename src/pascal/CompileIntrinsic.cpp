@@ -5,6 +5,17 @@ namespace quorix::pascal {
 
 using namespace ast;
 
+// Low/High of a static array, typed as its index: a Char range gives Chars, an enumeration its values.
+Compiler::ER Compiler::arrayBound(const Type* arr, bool high, int target)
+{
+    int64_t v = high ? arr->hi : arr->lo;
+    const Type* it = arr->index;
+    if (it && it->kind == TypeKind::Char) return loadConst(Value::fromChar(char16_t(v)), it, target);
+    if (it && it->kind == TypeKind::Boolean) return loadConst(Value::fromBool(v != 0), it, target);
+    if (it && it->kind == TypeKind::Enum) return loadConst(Value::fromInt(v), it, target);
+    return loadConst(Value::fromInt(v), basic("INTEGER"), target);
+}
+
 Compiler::ER Compiler::intrinsic(int id, Expr& call, std::vector<Expr*>& args, int target, bool wantValue)
 {
     const Pos p = call.pos;
@@ -146,18 +157,20 @@ Compiler::ER Compiler::intrinsic(int id, Expr& call, std::vector<Expr*>& args, i
                 case TypeKind::SmallInt: lo = -32768; hi = 32767; break;
                 default: break;
                 }
-                return loadConst(Value::fromInt(isHigh ? hi : lo), t->kind == TypeKind::StaticArray ? intT : t, target);
+                if (t->kind == TypeKind::StaticArray) return arrayBound(t, isHigh, target);
+                return loadConst(Value::fromInt(isHigh ? hi : lo), t, target);
             }
             fail(QStringLiteral("Ordinal type required"), p);
         }
         ER v = expr(*args[0]);
-        if (v.type && v.type->kind == TypeKind::StaticArray) return loadConst(Value::fromInt(isHigh ? v.type->hi : v.type->lo), intT, target);
+        if (v.type && v.type->kind == TypeKind::StaticArray) return arrayBound(v.type, isHigh, target);
         if (v.type && isOrdinal(v.type)) {
             if (v.type->kind == TypeKind::Enum) return loadConst(Value::fromInt(isHigh ? v.type->hi : v.type->lo), v.type, target);
             fail(QStringLiteral("Type identifier expected"), p);
         }
         int r = target >= 0 ? target : allocReg();
         put(isHigh ? Op::High : Op::Low, r, v.reg);
+        if (v.type && (v.type->kind == TypeKind::OpenArray || v.type->kind == TypeKind::ArrayOfConst)) fn().code.back().x = 1;
         return {r, intT};
     }
     case IOrd: {

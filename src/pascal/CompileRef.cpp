@@ -147,6 +147,7 @@ int Compiler::refOf(Expr& e, const Type*& type)
             if (ix.type && ix.type->kind == TypeKind::Char) { int t = allocReg(); put(Op::C2I, t, ix.reg); ix.reg = t; }
             int r = allocReg();
             put(Op::RefIndex, r, base, ix.reg);
+            if (bt && (bt->kind == TypeKind::OpenArray || bt->kind == TypeKind::ArrayOfConst)) fn().code.back().x = 1;
             base = r;
             bt = c == CVar ? nullptr : bt->base;
         }

@@ -169,6 +169,7 @@ const Type* Compiler::resolveType(const TypeExpr& tx, const QString& name)
                     fail(QStringLiteral("Ordinal type of small range required"), tx.pos);
                 t->lo = it->lo;
                 t->hi = it->hi;
+                t->index = it;
             } else {
                 Value lo, hi;
                 const Type *lt = nullptr, *ht = nullptr;
@@ -178,6 +179,7 @@ const Type* Compiler::resolveType(const TypeExpr& tx, const QString& name)
                 if (!isOrdinal(lt) || !isOrdinal(ht)) fail(QStringLiteral("Ordinal type required"), tx.pos);
                 t->lo = ord(lo);
                 t->hi = ord(hi);
+                t->index = lt;
             }
             if (t->hi < t->lo - 1 || t->hi - t->lo > 10000000)
                 fail(QStringLiteral("Array bounds out of range"), tx.pos);

@@ -157,6 +157,7 @@ private:
     ER memberAccess(ast::Expr& m, int target, std::vector<ast::Expr*>* indices, std::vector<ast::Expr*>* args, bool wantValue);
     ER indexValue(ER base, std::vector<ast::Expr*>& idx, size_t from, int target, const ast::Pos& p);
     ER callNative(const char* upper, std::initializer_list<ER> args, int target);
+    ER arrayBound(const Type* arr, bool high, int target);
     const Type* lhsType(ast::Expr& e);
     const Type* voidType();
     ER procValue(int funcIndex, int target);

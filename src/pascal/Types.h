@@ -50,6 +50,7 @@ struct Type {
     QString name;
     int64_t lo = 0, hi = 0;           // ordinal range; static array bounds
     const Type* base = nullptr;       // set/array element; subrange/enum host type
+    const Type* index = nullptr;      // static array: the type of its index (Low/High give one)
     QStringList enumNames;
     std::vector<RecField> fields;
     const ClassInfo* cls = nullptr;

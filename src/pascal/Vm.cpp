@@ -124,8 +124,10 @@ void Vm::execute(size_t entry)
                     if (arr.type != VType::Array) raiseError(QStringLiteral("Array required"));
                     if (asArray(arr)->isStatic) arr.makeUnique();
                     ArrayObj* a = asArray(arr);
-                    int64_t i = ordOf(R[in.c], fs) - a->low;
-                    if (i < 0 || size_t(i) >= a->items.size()) rangeError(i + a->low);
+                    // x = 1: an open-array parameter, which sees any array from index 0.
+                    int64_t low = in.x ? 0 : a->low;
+                    int64_t i = ordOf(R[in.c], fs) - low;
+                    if (i < 0 || size_t(i) >= a->items.size()) rangeError(i + low);
                     R[in.a] = Value::fromRef(&a->items[size_t(i)]);
                     break;
                 }
@@ -147,7 +149,7 @@ void Vm::execute(size_t entry)
                         R[in.a] = ch;
                     } else if (b.type == VType::Array) {
                         ArrayObj* a = asArray(b);
-                        int64_t k = i - a->low;
+                        int64_t k = i - (in.x ? 0 : a->low);
                         if (k < 0 || size_t(k) >= a->items.size()) rangeError(i);
                         Value v = a->items[size_t(k)];
                         R[in.a] = std::move(v);
@@ -570,7 +572,7 @@ void Vm::execute(size_t entry)
                     int64_t len = 0, low = 0;
                     if (v.type == VType::String) { len = v.s.size(); low = 1; }
                     else if (v.type == VType::Char) { len = 1; low = 1; }
-                    else if (v.type == VType::Array) { len = int64_t(asArray(v)->items.size()); low = asArray(v)->low; }
+                    else if (v.type == VType::Array) { len = int64_t(asArray(v)->items.size()); low = in.x ? 0 : asArray(v)->low; }
                     else if (v.type == VType::Set && in.op == Op::IterLen) {
                         // Iterating a set walks its members in order: turn the copy into an array.
                         auto* a = new ArrayObj;
