@@ -531,6 +531,17 @@ Compiler::ER Compiler::binary(Expr& e, int target)
         }
         break;
     }
+    case Tok::SymDiff: {
+        // a >< b = (a - b) + (b - a)
+        if (a == CSet && b == CSet) {
+            int t = allocReg();
+            put(Op::SetDiff, t, l.reg, r.reg);
+            put(Op::SetDiff, res, r.reg, l.reg);
+            put(Op::SetUnion, res, res, t);
+            return {res, l.type};
+        }
+        break;
+    }
     case Tok::Slash: {
         if (a == CVar || b == CVar) return vop(variant::FDiv);
         if (isNumCat(a) && isNumCat(b)) {

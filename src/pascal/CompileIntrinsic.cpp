@@ -16,6 +16,24 @@ Compiler::ER Compiler::arrayBound(const Type* arr, bool high, int target)
     return loadConst(Value::fromInt(v), basic("INTEGER"), target);
 }
 
+// SetLength of one level of a dynamic array of arrays, then of each of its elements.
+void Compiler::setLengthLevel(int ref, const Type* t, const std::vector<int>& lens, size_t level)
+{
+    bool last = level + 1 == lens.size();
+    put(Op::SetLen, ref, lens[level], last ? initKindOf(t->base) : InitDynArray);
+    if (last) return;
+    int i = allocReg();
+    put(Op::LoadI, i, 0);
+    int jEnd = put(Op::JGeI, i, lens[level], 0);
+    int top = here();
+    int row = allocReg();
+    put(Op::RefIndex, row, ref, i);
+    setLengthLevel(row, t->base, lens, level + 1);
+    put(Op::AddIK, i, i, 1);
+    put(Op::JLtI, i, lens[level], top);
+    patch(jEnd, here());
+}
+
 Compiler::ER Compiler::intrinsic(int id, Expr& call, std::vector<Expr*>& args, int target, bool wantValue)
 {
     const Pos p = call.pos;
@@ -39,15 +57,34 @@ Compiler::ER Compiler::intrinsic(int id, Expr& call, std::vector<Expr*>& args, i
     case IWrite: case IWriteLn: {
         for (Expr* a : args) {
             int mark = fs_->nextReg;
+            // An enumeration value is written as its name.
+            auto enumName = [&](ER v) {
+                if (!v.type || v.type->kind != TypeKind::Enum || v.type->enumNames.isEmpty()) return v;
+                QString key = v.type->enumNames.join(u',');
+                auto it = enumNameConsts_.find(key);
+                if (it == enumNameConsts_.end()) {
+                    auto* names = new ArrayObj;
+                    for (const QString& n : v.type->enumNames) names->items.push_back(Value::fromString(n));
+                    it = enumNameConsts_.insert(key, konst(Value::fromHeap(VType::Array, names)));
+                }
+                int k = allocReg();
+                put(Op::LoadK, k, *it);
+                int r = allocReg();
+                put(Op::Index, r, k, v.reg);
+                return ER{r, basic("STRING")};
+            };
             if (a->k == EK::WriteArg) {
-                ER v = expr(*a->kids[0]);
+                ER raw = expr(*a->kids[0]);
+                bool isEnum = raw.type && raw.type->kind == TypeKind::Enum;
+                ER v = enumName(raw);
                 ER w = exprTo(*a->kids[1], intT);
                 int d = -1;
                 if (a->kids.size() > 2) d = exprTo(*a->kids[2], intT).reg;
                 put(Op::Write, v.reg, w.reg, d);
-                fn().code.back().x = (!v.type || v.type->kind == TypeKind::Variant) ? 1 : 0;
+                // x = 2: an enumeration name, padded on the right as Free Pascal does.
+                fn().code.back().x = isEnum ? 2 : (!v.type || v.type->kind == TypeKind::Variant) ? 1 : 0;
             } else {
-                ER v = expr(*a);
+                ER v = enumName(expr(*a));
                 if (v.type && v.type->kind == TypeKind::Void) fail(QStringLiteral("Expression expected"), a->pos);
                 put(Op::Write, v.reg, -1, -1);
                 // A Variant is written as its text, the way Delphi converts it.
@@ -111,28 +148,23 @@ Compiler::ER Compiler::intrinsic(int id, Expr& call, std::vector<Expr*>& args, i
         return {r, intT};
     }
     case ISetLength: {
-        need(2, 3);
+        need(2, 64);
         const Type* t = nullptr;
         int ref = refOf(*args[0], t);
         if (!t || (t->kind != TypeKind::String && t->kind != TypeKind::DynArray && t->kind != TypeKind::Variant))
             fail(QStringLiteral("Incompatible type for SetLength"), p);
         ER n = exprTo(*args[1], i64T);
-        if (args.size() == 3) {
-            // Two dimensions: every row gets the second length.
-            if (t->kind != TypeKind::DynArray || !t->base || t->base->kind != TypeKind::DynArray)
-                fail(QStringLiteral("Too many dimensions for SetLength"), p);
-            ER m = exprTo(*args[2], i64T);
-            put(Op::SetLen, ref, n.reg, InitDynArray);
-            int i = allocReg();
-            put(Op::LoadI, i, 0);
-            int jEnd = put(Op::JGeI, i, n.reg, 0);
-            int top = here();
-            int row = allocReg();
-            put(Op::RefIndex, row, ref, i);
-            put(Op::SetLen, row, m.reg, initKindOf(t->base->base));
-            put(Op::AddIK, i, i, 1);
-            put(Op::JLtI, i, n.reg, top);
-            patch(jEnd, here());
+        if (args.size() > 2) {
+            // Several dimensions: every element of one level gets the next length, down to the last.
+            std::vector<int> lens{n.reg};
+            const Type* lt = t;
+            for (size_t d = 2; d < args.size(); ++d) {
+                lt = lt ? lt->base : nullptr;
+                if (t->kind != TypeKind::DynArray || !lt || lt->kind != TypeKind::DynArray)
+                    fail(QStringLiteral("Too many dimensions for SetLength"), p);
+                lens.push_back(exprTo(*args[d], i64T).reg);
+            }
+            setLengthLevel(ref, t, lens, 0);
             return {0, voidType()};
         }
         put(Op::SetLen, ref, n.reg, t->kind == TypeKind::String ? -1 : initKindOf(t->base));

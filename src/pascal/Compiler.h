@@ -158,6 +158,7 @@ private:
     ER indexValue(ER base, std::vector<ast::Expr*>& idx, size_t from, int target, const ast::Pos& p);
     ER callNative(const char* upper, std::initializer_list<ER> args, int target);
     ER arrayBound(const Type* arr, bool high, int target);
+    void setLengthLevel(int ref, const Type* t, const std::vector<int>& lens, size_t level);
     const Type* lhsType(ast::Expr& e);
     const Type* voidType();
     ER procValue(int funcIndex, int target);
@@ -177,6 +178,7 @@ private:
     CompileError err_;
     QStringList files_;
     QHash<QString, int> importMap_;
+    QHash<QString, int> enumNameConsts_;   // enumeration names as a constant array, for Write
     mutable std::map<const Symbol*, std::unique_ptr<Sym>> extCache_;
     int depthGuard_ = 0;
     Type* void_ = nullptr;

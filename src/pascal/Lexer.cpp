@@ -66,6 +66,11 @@ QString tokenName(Tok t)
     case Tok::RBracket: return QStringLiteral("']'");
     case Tok::Caret: return QStringLiteral("'^'");
     case Tok::At: return QStringLiteral("'@'");
+    case Tok::PlusAssign: return QStringLiteral("'+='");
+    case Tok::MinusAssign: return QStringLiteral("'-='");
+    case Tok::StarAssign: return QStringLiteral("'*='");
+    case Tok::SlashAssign: return QStringLiteral("'/='");
+    case Tok::SymDiff: return QStringLiteral("'><'");
     default:
         for (auto it = keywords().begin(); it != keywords().end(); ++it)
             if (it.value() == t) return u'\'' + it.key().toLower() + u'\'';
@@ -245,10 +250,10 @@ bool Lexer::lexFile(const QString& src, int fileIndex, const IncludeLoader& load
         Tok k = Tok::Eof;
         int len = 1;
         switch (c.unicode()) {
-        case '+': k = Tok::Plus; break;
-        case '-': k = Tok::Minus; break;
-        case '*': k = Tok::Star; break;
-        case '/': k = Tok::Slash; break;
+        case '+': if (two(u'=')) { k = Tok::PlusAssign; len = 2; } else k = Tok::Plus; break;
+        case '-': if (two(u'=')) { k = Tok::MinusAssign; len = 2; } else k = Tok::Minus; break;
+        case '*': if (two(u'=')) { k = Tok::StarAssign; len = 2; } else k = Tok::Star; break;
+        case '/': if (two(u'=')) { k = Tok::SlashAssign; len = 2; } else k = Tok::Slash; break;
         case '=': k = Tok::Eq; break;
         case '<':
             if (two(u'>')) { k = Tok::NotEq; len = 2; }
@@ -256,7 +261,9 @@ bool Lexer::lexFile(const QString& src, int fileIndex, const IncludeLoader& load
             else k = Tok::Less;
             break;
         case '>':
-            if (two(u'=')) { k = Tok::GreaterEq; len = 2; } else k = Tok::Greater;
+            if (two(u'=')) { k = Tok::GreaterEq; len = 2; }
+            else if (two(u'<')) { k = Tok::SymDiff; len = 2; }
+            else k = Tok::Greater;
             break;
         case ':':
             if (two(u'=')) { k = Tok::Assign; len = 2; } else k = Tok::Colon;

@@ -19,7 +19,9 @@ enum class Tok : uint8_t {
     KwDownto, KwElse, KwEnd, KwExcept, KwFinally, KwFor, KwForward, KwFunction, KwIf, KwIn, KwIs,
     KwMod, KwNil, KwNot, KwOf, KwOn, KwOr, KwOut, KwPacked, KwProcedure, KwProgram, KwRaise, KwRecord,
     KwRepeat, KwSet, KwShl, KwShr, KwThen, KwTo, KwTry, KwType, KwUntil, KwUses, KwVar, KwWhile,
-    KwWith, KwXor, KwLabel, KwUnit, KwInterface, KwImplementation, KwInitialization, KwFinalization
+    KwWith, KwXor, KwLabel, KwUnit, KwInterface, KwImplementation, KwInitialization, KwFinalization,
+    // Free Pascal's operators: a += b (and -=, *=, /=) and the symmetric difference of sets
+    PlusAssign, MinusAssign, StarAssign, SlashAssign, SymDiff
 };
 
 struct Token {

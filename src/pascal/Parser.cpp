@@ -490,6 +490,17 @@ StmtP Parser::parseStatement()
             s->k = SK::Assign;
             s->e1 = std::move(e);
             s->e2 = parseExpr();
+        } else if (is(Tok::PlusAssign) || is(Tok::MinusAssign) || is(Tok::StarAssign) || is(Tok::SlashAssign)) {
+            // a += b is a := a + b.
+            Tok k = cur().kind;
+            auto b = makeExpr(EK::Binary, here());
+            b->op = k == Tok::PlusAssign ? Tok::Plus : k == Tok::MinusAssign ? Tok::Minus : k == Tok::StarAssign ? Tok::Star : Tok::Slash;
+            ++pos_;
+            b->kids.push_back(cloneExpr(*e));
+            b->kids.push_back(parseExpr());
+            s->k = SK::Assign;
+            s->e1 = std::move(e);
+            s->e2 = std::move(b);
         } else {
             if (e->k != EK::Name && e->k != EK::Call && e->k != EK::Member && e->k != EK::Index)
                 failAt(QStringLiteral("Statement expected"), toks_[pos_ > 0 ? pos_ - 1 : 0]);
@@ -649,7 +660,7 @@ ExprP Parser::parseSimple()
     } else {
         l = parseTerm();
     }
-    while (is(Tok::Plus) || is(Tok::Minus) || is(Tok::KwOr) || is(Tok::KwXor)) {
+    while (is(Tok::Plus) || is(Tok::Minus) || is(Tok::KwOr) || is(Tok::KwXor) || is(Tok::SymDiff)) {
         auto b = makeExpr(EK::Binary, here());
         b->op = cur().kind;
         ++pos_;
@@ -659,6 +670,22 @@ ExprP Parser::parseSimple()
     }
     leave();
     return l;
+}
+
+ExprP Parser::cloneExpr(const Expr& e)
+{
+    auto c = std::make_unique<Expr>();
+    c->k = e.k;
+    c->pos = e.pos;
+    c->ival = e.ival;
+    c->dval = e.dval;
+    c->text = e.text;
+    c->upper = e.upper;
+    c->op = e.op;
+    c->parens = e.parens;
+    c->names = e.names;
+    for (const auto& k : e.kids) c->kids.push_back(cloneExpr(*k));
+    return c;
 }
 
 ExprP Parser::parseTerm()

@@ -60,6 +60,7 @@ private:
     ast::ExprP parseExpr();
     ast::ExprP parseSimple();
     ast::ExprP parseTerm();
+    static ast::ExprP cloneExpr(const ast::Expr& e);
     ast::ExprP parseFactor();
     ast::ExprP parsePostfix(ast::ExprP e);
     ast::ExprP parseSetCons();

@@ -633,7 +633,7 @@ void Vm::execute(size_t entry)
                     case VType::Null: s = QString(); break;
                     default: s = v.type == VType::Null ? QString() : variant::toStr(v, fs);
                     }
-                    if (width > s.size()) s = QString(width - s.size(), u' ') + s;
+                    if (width > s.size()) s = in.x == 2 ? s + QString(width - s.size(), u' ') : QString(width - s.size(), u' ') + s;
                     write(s);
                     break;
                 }
