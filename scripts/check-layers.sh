@@ -31,6 +31,7 @@ programs=(
     "app:startup"
     "tools/quorix-script:pascal"
     "tools/quorix-pictures:forms"
+    "tools/quorix-report:report services"
 )
 
 declare -A position reach
