@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev libsqlite3-dev libmariadb-dev
   libqrencode-dev libxlsxwriter-dev libzip-dev libpcre2-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest
+  qt6-image-formats-plugins poppler-utils zbar-tools fonts-liberation python3-openpyxl
   mariadb-server mariadb-client
   xvfb xauth
   fp-compiler lua5.4 python3
