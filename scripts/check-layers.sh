@@ -26,7 +26,7 @@ layers=(
     "settings:db ui controls"
     "startup:*"
 )
-# Executables above the libraries, and the layers they use.
+# Executables above the libraries, and the layers they use (one or more).
 programs=(
     "app:startup"
     "tools/quorix-script:pascal"
@@ -98,7 +98,11 @@ for name in "${order[@]}"; do
 done
 for entry in "${programs[@]}"; do
     dir=${entry%%:*}
-    check_tree "$dir" "${reach[${entry#*:}]}"
+    allowed=""
+    for dep in ${entry#*:}; do
+        allowed+="${reach[$dep]} "
+    done
+    check_tree "$dir" "$allowed"
 done
 
 # A folder under src/ that the table does not know has no place in the order yet.

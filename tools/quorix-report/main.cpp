@@ -7,6 +7,7 @@
 #include "report/LayoutEngine.h"
 #include "report/ReportModel.h"
 #include "report/UserFunctions.h"
+#include "services/AmountInWords.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -149,7 +150,10 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "quorix-report: SQLExecute: %s\n  %s\n", qPrintable(error),
                          qPrintable(statement));
         },
-        {}});
+        [](const QString &language, double value, const QString &currency, int decimals,
+           bool fraction) {
+            return services::AmountToWords(value, currency, decimals, fraction, language);
+        }});
     auto prepared = report::PrepareReport(**model, dataset.get(), options);
     if (!prepared)
         return Fail(prepared.error());
