@@ -86,7 +86,10 @@ void RecordActions::OnButtonClick(TdbButton *sender)
     case adbNone:
         return;
     case adbSearch:
-        done = m_hooks.search ? m_hooks.search(*button) : true;
+        // a search never stops the click: a failed statement was reported, and a button
+        // naming no grid fills nothing; the after-click step runs either way
+        if (m_hooks.search)
+            m_hooks.search(*button);
         break;
     case adbNewRecord:
         done = NewRecord(*button);

@@ -1,5 +1,7 @@
 #include "controls/AttributeValues.h"
 
+#include <algorithm>
+
 #include <limits>
 
 namespace quorix {
@@ -79,6 +81,40 @@ std::optional<int> ParseInteger(QStringView text)
 int DecodeInteger(QStringView text, int defaultValue)
 {
     return ParseInteger(text).value_or(defaultValue);
+}
+
+std::optional<IntegerBounds> IntegerAttributeBounds(QStringView attribute)
+{
+    // Coordinates and sizes stay within what a window system can place (16-bit on X11).
+    constexpr IntegerBounds coordinate{-32768, 32767}, size{0, 32767}, small{0, 1000};
+    static const struct {
+        QStringView name;
+        IntegerBounds bounds;
+    } table[] = {
+        {u"Left", coordinate},          {u"Top", coordinate},
+        {u"Width", size},               {u"Height", size},
+        {u"MaxHeight", size},           {u"MaxWidth", size},
+        {u"MinHeight", size},           {u"MinWidth", size},
+        {u"FontSize", {-1000, 1000}},   {u"dbAccuracy", {0, 18}},
+        {u"AlphaBlendValue", {0, 255}}, {u"DefaultRowHeight", small},
+        {u"HeaderSize", small},         {u"FooterSize", small},
+        {u"InputSize", small},          {u"FixedCols", small},
+        {u"BorderWidth", small},        {u"BevelWidth", small},
+        {u"DropDownCount", small},      {u"AutoCompleteDelay", {0, 60000}},
+        {u"MaxSelectRange", {0, 36600}}, {u"TabIndex", {-1, 10000}},
+        {u"PageIndex", {0, 10000}},
+    };
+    for (const auto &entry : table) {
+        if (entry.name == attribute)
+            return entry.bounds;
+    }
+    return std::nullopt;
+}
+
+int BoundedInteger(QStringView attribute, int value)
+{
+    const std::optional<IntegerBounds> b = IntegerAttributeBounds(attribute);
+    return b ? std::clamp(value, b->low, b->high) : value;
 }
 
 bool DecodeBoolean(QStringView text, bool defaultValue)

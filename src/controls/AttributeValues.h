@@ -22,6 +22,17 @@ using NameTable = std::span<const NameEntry>;
 // Hexadecimal values above 0x7FFFFFFF wrap to negative numbers (system colours are written so).
 std::optional<int> ParseInteger(QStringView text);
 int DecodeInteger(QStringView text, int defaultValue);
+// forms.xml is outside input: every integer attribute has a range beyond which no control can
+// make sense of it (a window wider than any screen, a font of a million points, a billion
+// decimal digits). A value outside is clamped to the range, so no number can make the builder
+// allocate, lay out or paint without end. Attributes not listed take any 32-bit value (colours,
+// record ids, counter starts).
+struct IntegerBounds {
+    int low;
+    int high;
+};
+std::optional<IntegerBounds> IntegerAttributeBounds(QStringView attribute);
+int BoundedInteger(QStringView attribute, int value);
 // "True"/"False" in any letter case, or a number (zero false).
 bool DecodeBoolean(QStringView text, bool defaultValue);
 // True only for the exact text "True".

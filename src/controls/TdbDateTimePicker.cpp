@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QSignalBlocker>
 #include <QStyle>
 
 namespace quorix {
@@ -130,8 +131,15 @@ void TdbDateTimePicker::updateDisplayFormat()
         format = m_timeKind ? locale.timeFormat(QLocale::ShortFormat)
                             : locale.dateFormat(m_dateFormat == 1 ? QLocale::LongFormat : QLocale::ShortFormat);
     }
-    if (format != displayFormat())
-        setDisplayFormat(format);
+    if (format == displayFormat())
+        return;
+    // A date-only format resets the value's time to 00:00; the picker keeps its moment (it
+    // starts at now, and sqlDateTime gives the time too). Not a change of the value.
+    const QSignalBlocker quiet(this);
+    const QDateTime keep = dateTime();
+    setDisplayFormat(format);
+    if (dateTime() != keep)
+        setDateTime(keep);
 }
 
 bool TdbDateTimePicker::readShowCheckbox() const

@@ -27,8 +27,16 @@ constexpr int kIconSide = 24;
 // How close to an edge the mouse may leave the picture and still be going for the bar.
 constexpr int kLeaveMargin = 5;
 
-const QString kPictureFilter = QStringLiteral(
-    "Pictures (*.bmp;*.png;*.gif;*.jpg;*.jpeg)|*.bmp;*.png;*.gif;*.jpg;*.jpeg|All files (*.*)|*.*");
+// The open list's first pattern list ends in ";" and the save list's does not; each is
+// passed on as written.
+const QString kOpenPictureFilter = QStringLiteral(
+    "All (*.gif;*.png;*.jpg;*.jpeg;*.bmp)|*.gif;*.png;*.jpg;*.jpeg;*.bmp;|GIF Image (*.gif)|*.gif|"
+    "Portable Network Graphics (*.png)|*.png|JPEG Image File (*.jpg)|*.jpg|"
+    "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
+const QString kSavePictureFilter = QStringLiteral(
+    "All (*.gif;*.png;*.jpg;*.jpeg;*.bmp)|*.gif;*.png;*.jpg;*.jpeg;*.bmp|GIF Image (*.gif)|*.gif|"
+    "Portable Network Graphics (*.png)|*.png|JPEG Image File (*.jpg)|*.jpg|"
+    "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
 
 } // namespace
 
@@ -266,7 +274,7 @@ void TdbImageDataBase::OpenImage()
     Engine *engine = Engine::Current();
     if (!engine)
         return;
-    const QString fileName = engine->dialogs().openFileName(window(), QString(), m_dbInitialDir, kPictureFilter);
+    const QString fileName = engine->dialogs().openFileName(window(), QString(), m_dbInitialDir, kOpenPictureFilter);
     if (fileName.isEmpty() || !QFileInfo::exists(fileName))
         return;
     const QString before = m_dbFileName;
@@ -288,7 +296,7 @@ void TdbImageDataBase::ExportImage()
     if (!engine || m_dbFileName.isEmpty() || isEmpty())
         return;
     const QString proposed = storedfile::NamePart(m_dbFileName);
-    QString target = engine->dialogs().saveFileName(window(), QString(), QString(), kPictureFilter, proposed);
+    QString target = engine->dialogs().saveFileName(window(), QString(), QString(), kSavePictureFilter, proposed);
     if (target.isEmpty())
         return;
     // The default extension is the one of the picture's name.

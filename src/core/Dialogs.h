@@ -54,7 +54,8 @@ public:
     // A short hint bubble pointing at a control, hidden after hideAfterMs.
     virtual void balloonHint(QObject *control, const QString &title, const QString &text,
                              int hideAfterMs) = 0;
-    // Shows a form window modally and returns its modal result (0 when closed without one).
+    // Shows a form window modally and returns its modal result (0 when closed without one);
+    // -1 when the window cannot be shown modally (none given, or already in its modal loop).
     virtual int showModal(QObject *window) = 0;
 };
 

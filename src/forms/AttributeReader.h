@@ -13,7 +13,11 @@ public:
     const FormElement &element() const { return m_element; }
     QString text(QStringView name) const { return m_element.attribute(name); }
     bool has(QStringView name) const { return m_element.hasAttribute(name); }
-    int integer(QStringView name, int defaultValue) const { return DecodeInteger(text(name), defaultValue); }
+    // The number, clamped to the sane range of that attribute (IntegerAttributeBounds).
+    int integer(QStringView name, int defaultValue) const
+    {
+        return BoundedInteger(name, DecodeInteger(text(name), defaultValue));
+    }
     bool boolean(QStringView name, bool defaultValue) const { return DecodeBoolean(text(name), defaultValue); }
     bool exact(QStringView name) const { return DecodeExactFlag(text(name)); }
     int name(QStringView attr, NameTable table, int fallback) const { return DecodeName(text(attr), table, fallback); }

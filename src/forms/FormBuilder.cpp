@@ -51,13 +51,16 @@ Status FormBuilder::claimName(const FormElement &element, TAForm *form, const QS
             .arg(element.column)
             .arg(element.name);
     };
-    if (!IsValidComponentName(name))
-        return Error{QStringLiteral("%1: the Name \"%2\" is not a valid component name").arg(where(), name)};
+    const QString formName = m_formNames.value(form, form->objectName());
+    if (!IsValidComponentName(name)) {
+        return Error{QStringLiteral("%1: the Name \"%2\" is not a valid component name (on the form \"%3\")")
+                         .arg(where(), name, formName)};
+    }
     QSet<QString> &taken = m_names[form];
     const QString key = name.toLower();
     if (taken.contains(key)) {
         return Error{QStringLiteral("%1: a component named \"%2\" already exists on the form \"%3\"")
-                         .arg(where(), name, form->objectName())};
+                         .arg(where(), name, formName)};
     }
     taken.insert(key);
     return {};
@@ -134,6 +137,7 @@ Status FormBuilder::configureMainWindow(const FormElement &element)
         && r.text(u"Directives").contains(QLatin1String("{$MySQL disable_connectdialog}"))) {
         m_engine.MySQLConnectDialogDisabled = true;
     }
+    m_formNames.insert(main, element.name);
     if (Status s = CreateControls(main->clientArea(), element, main); !s)
         return s;
     ApplyTabIndexes(main);

@@ -43,6 +43,9 @@ private:
     std::vector<TAForm *> m_forms;
     // Component names taken on each form, in lower case.
     QHash<const TAForm *, QSet<QString>> m_names;
+    // Each form's name as forms.xml gives it: the main window takes its own only once its
+    // controls are built, and errors meanwhile name the form as the file does.
+    QHash<const TAForm *, QString> m_formNames;
 };
 
 // For every page control of the form: its selected tab becomes its dbTabIndex.

@@ -3,9 +3,12 @@
 #include "controls/grid/DataGrid.h"
 #include "core/Dialogs.h"
 #include "core/Engine.h"
+#include "core/IniFile.h"
 #include "settings/SettingsFile.h"
 
 #include <QWidget>
+
+#include <algorithm>
 
 namespace quorix {
 
@@ -32,21 +35,26 @@ QList<QWidget *> FormGrids(QWidget *form)
 
 void LoadGridColumns(const QString &settingsIni, const QList<QWidget *> &forms)
 {
-    const SettingsFile file(settingsIni);
+    // read once: a file with many keys would otherwise be parsed again for every key
+    const Expected<IniFile> loaded = IniFile::load(settingsIni);
+    if (!loaded)
+        return;
+    const IniFile &file = *loaded;
     for (QWidget *form : forms) {
         for (QWidget *w : FormGrids(form)) {
             auto *grid = qobject_cast<DataGrid *>(w);
             const QString prefix = form->objectName() + QLatin1Char('.') + grid->objectName() + QLatin1Char('.');
-            if (file.valueExists(kGrids, prefix + QStringLiteral("ColCount"))) {
+            if (file.hasKey(kGrids, prefix + QStringLiteral("ColCount"))) {
                 // a count that is no integer reads as 5
-                const int count = file.readInteger(kGrids, prefix + QStringLiteral("ColCount"), 5);
+                const int count = std::clamp(file.intValue(kGrids, prefix + QStringLiteral("ColCount"), 5), 0,
+                                             MaxRestoredGridColumns);
                 for (int i = 0; i < count; ++i)
                     grid->addColumn(ColumnKind::Text);
             }
             for (int n = 0; n < grid->columnCount(); ++n) {
                 const QString key = prefix + QString::number(n);
-                if (file.valueExists(kGrids, key))
-                    grid->setColumnWidth(n, file.readInteger(kGrids, key, 100));
+                if (file.hasKey(kGrids, key))
+                    grid->setColumnWidth(n, std::clamp(file.intValue(kGrids, key, 100), 0, MaxRestoredColumnWidth));
             }
         }
     }

@@ -67,6 +67,21 @@ QString SettingsFile::readString(const QString &section, const QString &key, con
     return ini.hasKey(section, key) ? ini.value(section, key) : fallback;
 }
 
+std::optional<QString> SettingsFile::readRaw(const QString &section, const QString &key) const
+{
+    const auto text = load();
+    if (!text)
+        return std::nullopt;
+    auto [begin, end] = findSection(text->lines, section);
+    for (int i = begin; i >= 0 && i < end; ++i) {
+        if (isKey(text->lines[i], key)) {
+            const QString &line = text->lines[i];
+            return line.mid(line.indexOf(QLatin1Char('=')) + 1);
+        }
+    }
+    return std::nullopt;
+}
+
 int SettingsFile::readInteger(const QString &section, const QString &key, int fallback) const
 {
     return parsed(m_path).intValue(section, key, fallback);

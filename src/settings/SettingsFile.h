@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace quorix {
 
 // An INI file read and written key by key. Every read opens the file afresh; every write
@@ -18,6 +20,9 @@ public:
 
     bool valueExists(const QString &section, const QString &key) const;
     QString readString(const QString &section, const QString &key, const QString &fallback = {}) const;
+    // The text after "=" exactly as the file holds it (only the line break removed); nullopt
+    // when the key is absent.
+    std::optional<QString> readRaw(const QString &section, const QString &key) const;
     // Integer value; the fallback when absent or not an integer.
     int readInteger(const QString &section, const QString &key, int fallback) const;
     // Booleans are stored as integers: 0 is false, any other integer true; otherwise fallback.

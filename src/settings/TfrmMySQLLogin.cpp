@@ -204,7 +204,13 @@ void TfrmMySQLLogin::Connect()
 void TfrmMySQLLogin::CancelLogin()
 {
     m_engine.database().DisconnectMySQL();
-    reject();
+    QDialog::reject();
+}
+
+void TfrmMySQLLogin::reject()
+{
+    // Esc and the window's close box leave as the Cancel button does
+    CancelLogin();
 }
 
 } // namespace quorix

@@ -24,8 +24,9 @@ public:
     bool FillDatabaseList();
     // The "Connect" button.
     void Connect();
-    // The "Cancel" button: disconnects and closes.
+    // The "Cancel" button: disconnects and closes. Esc and the close box come here too.
     void CancelLogin();
+    void reject() override;
     // The field that gets the focus on showing: the first empty one.
     QWidget *FirstEmptyField() const;
 

@@ -12,6 +12,12 @@ namespace quorix {
 // ($XDG_CONFIG_HOME/Quorix/HKEY_CURRENT_USER.ini), a section per key path, a line per value.
 // Reads never create anything; writes create the folder (owner only, 0700) and the file
 // (owner only, 0600), because the store may hold a saved password.
+//
+// Values are stored in double quotes with every code unit outside printable ASCII, the
+// backslash and the quote written as an escape (\uXXXX, \\, \"), so a value comes back exactly
+// as written: blanks at either end, line breaks and lone surrogate halves included (a scrambled
+// password may hold any of them). A value without the quotes was written by an older version
+// and is read as it stands, only the blanks and tabs around it removed.
 class UserStore {
 public:
     // The store of the current user.
@@ -27,7 +33,14 @@ public:
     Status write(const QString &keyPath, const QString &valueName, const QString &value);
     Status writeBool(const QString &keyPath, const QString &valueName, bool value);
 
+    // The stored form of a value, and back; an unquoted text or a malformed escape reads as
+    // the text itself.
+    static QString EncodeValue(const QString &value);
+    static QString DecodeValue(const QString &stored);
+
 private:
+    Status writeStored(const QString &keyPath, const QString &valueName, const QString &stored);
+
     QString m_file;
 };
 

@@ -85,7 +85,9 @@ InitOutcome Application::openSqlite()
 
     const QString server = ReadOptions(e, menuItems());
     if (!server.isEmpty()) {
-        if (QFileInfo::exists(server)) {
+        // a folder is no database file: the same path as a missing one, so the user can fix it
+        const QFileInfo named(server);
+        if (named.exists() && !named.isDir()) {
             e.DatabaseFile = server;
         } else {
             MessageRequest box;
@@ -153,7 +155,17 @@ InitOutcome Application::openMySql()
     // the directive counts only for a project whose script runs (and connects by itself)
     if (e.ScriptEnabled && e.MySQLConnectDialogDisabled)
         return InitOutcome::Ready;
-    e.dialogs().showModal(m_windows.mysqlLogin);
+    // A login dialog that cannot be shown is the one error here; Cancel is none.
+    int shown = -1;
+    try {
+        shown = e.dialogs().showModal(m_windows.mysqlLogin);
+    } catch (...) {
+        shown = -1;
+    }
+    if (shown < 0) {
+        e.dialogs().showMessage(m_windows.main, QStringLiteral("Can't connect to MySQL server"));
+        return InitOutcome::Stopped;
+    }
     if (e.database().mysql().isOpen() && !e.database().mysql().databaseName().isEmpty())
         e.DatabaseConnected = true;
     // 10.5 The tables, at every start: missing ones are created, existing ones left alone.

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QTimer>
 #include <QToolTip>
@@ -71,6 +72,30 @@ void QtDialogs::logUnattended(const QString &caption, const QString &text) const
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     std::fflush(stderr);
+}
+
+int QtDialogs::answerUnattended(QDialog *dialog)
+{
+    // As a user who only presses Enter: the default button acts once; a dialog it leaves open
+    // is then closed as by Esc.
+    QPushButton *byDefault = nullptr;
+    for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
+        if (b->isDefault() && b->isEnabled()) {
+            byDefault = b;
+            break;
+        }
+    }
+    logUnattended(dialog->windowTitle(), byDefault ? QStringLiteral("answered with ") + byDefault->text()
+                                                  : QStringLiteral("closed"));
+    QPointer<QDialog> guard(dialog);
+    dialog->setResult(0);
+    if (byDefault)
+        byDefault->click();
+    if (!guard)
+        return 0;
+    if (dialog->result() == 0)
+        dialog->reject();
+    return guard ? dialog->result() : 0;
 }
 
 int QtDialogs::messageBox(const MessageRequest &request)
@@ -190,9 +215,13 @@ int QtDialogs::showModal(QObject *window)
 {
     auto *w = qobject_cast<QWidget *>(window);
     if (!w)
-        return 0;
-    if (auto *dialog = qobject_cast<QDialog *>(w))
+        return -1;
+    if (auto *dialog = qobject_cast<QDialog *>(w)) {
+        if (m_unattended)
+            return answerUnattended(dialog);
+        // Qt's exec answers -1 for a dialog already in its modal loop
         return dialog->exec();
+    }
     QPointer<QWidget> guard(w);
     const Qt::WindowModality before = w->windowModality();
     w->setWindowModality(Qt::ApplicationModal);

@@ -4,11 +4,13 @@
 
 #include <QStringList>
 
+class QDialog;
+
 namespace quorix {
 
 // Dialogs shown with Qt widgets. In unattended mode (QUORIX_NONINTERACTIVE) message and input
 // boxes are not shown: each answers with its default and is written to standard error as one
-// line "caption: text".
+// line "caption: text"; a modal dialog is answered by its default button, then closed.
 class QtDialogs final : public Dialogs {
 public:
     explicit QtDialogs(bool unattended = false) : m_unattended(unattended) {}
@@ -32,6 +34,7 @@ public:
     static QString DisplayText(const QString &text);
 
 private:
+    int answerUnattended(QDialog *dialog);
     void logUnattended(const QString &caption, const QString &text) const;
     bool m_unattended;
 };

@@ -169,6 +169,52 @@ TEST(FormBuilder, BadNamesStopTheLoadingAndNameTheElement)
     EXPECT_TRUE(twoForms->status.ok());
 }
 
+// The name errors of controls on the main window name the form as the file does: the main
+// window takes the first element's name only once its controls are built.
+TEST(FormBuilder, NameErrorsOnTheMainWindowNameTheFirstElement)
+{
+    const char *documents[] = {
+        "<main><frmStart><TdbEdit Name=\"ed1\"/><TdbButton Name=\"ED1\"/></frmStart></main>",
+        "<main><frmStart><TdbPanel Name=\"p\"><TdbLabel Name=\"my label\"/></TdbPanel></frmStart></main>",
+    };
+    for (const char *document : documents) {
+        TestEngine t;
+        auto built = BuildForms(t.engine(), QByteArray(document));
+        ASSERT_FALSE(built->status.ok()) << document;
+        EXPECT_TRUE(built->status.error().contains(QLatin1String("the form \"frmStart\"")))
+            << qPrintable(built->status.error());
+        EXPECT_FALSE(built->status.error().contains(QLatin1String("frmMainQuorix"))) << qPrintable(built->status.error());
+    }
+}
+
+// forms.xml is outside input: numbers no control can use are clamped to a sane range instead
+// of making the builder lay out, format or paint without end.
+TEST(FormBuilder, NumbersBeyondWhatAControlCanUseAreBounded)
+{
+    TestEngine t;
+    auto built = BuildForms(t.engine(), onForm("Width=\"2000000000\" Height=\"-7\"",
+        "<TdbEdit Name=\"ed\" Left=\"-2000000000\" Top=\"2000000000\" Width=\"2000000000\" Height=\"30\""
+        " dbCurrency=\"True\" dbAccuracy=\"2000000000\" Text=\"12\" FontSize=\"2000000000\"/>"
+        "<TdbStringGrid Name=\"g\" DefaultRowHeight=\"2000000000\" HeaderSize=\"-5\"/>"
+        "<TdbComboBox Name=\"cb\" DropDownCount=\"2000000000\"/>"));
+    ASSERT_TRUE(built->status.ok()) << qPrintable(built->status.error());
+    TAForm *f = built->form("frmTest");
+    EXPECT_EQ(f->clientWidth(), 32767);
+    EXPECT_EQ(f->clientHeight(), 0);
+    auto *ed = f->findChild<TdbEdit *>("ed");
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->property("Left").toInt(), -32768);
+    EXPECT_EQ(ed->property("Top").toInt(), 32767);
+    EXPECT_EQ(ed->property("Width").toInt(), 32767);
+    EXPECT_EQ(ed->property("dbAccuracy").toInt(), 18);
+    EXPECT_EQ(ed->font().pointSize(), 1000);
+    auto *g = f->findChild<TdbStringGridEx *>("g");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->property("DefaultRowHeight").toInt(), 1000);
+    EXPECT_EQ(g->property("HeaderSize").toInt(), 0);
+    EXPECT_EQ(f->findChild<TdbComboBox *>("cb")->maxVisibleItems(), 1000);
+}
+
 TEST(FormBuilder, ElementNamesSelectTheClass)
 {
     TestEngine t;
@@ -364,6 +410,28 @@ TEST(FormBuilder, AnchorsFollowTheParentsSize)
     auto *tb = built->control<TdbEdit>("frmTest", "tb");
     EXPECT_EQ(tb->geometry(), QRect(10, 10, 50, 120));
     EXPECT_EQ(built->control<TdbEdit>("frmTest", "lt")->geometry(), QRect(10, 10, 50, 20));
+}
+
+// A picker starts at the current moment, date and time, whatever its display shows: a search
+// form's date filter and a form opened to look at start from now.
+TEST(FormBuilder, DatePickersStartAtNow)
+{
+    TestEngine t;
+    const QDateTime now(QDate(2026, 5, 17), QTime(14, 5, 33));
+    t.engine().setClock([now] { return now; });
+    auto built = BuildForms(t.engine(),
+        "<main><frmMain><TdbDateTimePicker Name=\"dtFrom\" Kind=\"dtkDate\" dbFilter=\"&gt;=\"/></frmMain>"
+        "<frmTest><TdbDateTimePicker Name=\"day\" Kind=\"dtkDate\" dbDefaultChecked=\"True\"/>"
+        "<TdbDateTimePicker Name=\"long\" Kind=\"dtkDate\" DateFormat=\"dfLong\"/>"
+        "<TdbDateTimePicker Name=\"pictured\" Format=\"dd.MM.yyyy\"/>"
+        "<TdbDateTimePicker Name=\"time\" Kind=\"dtkTime\"/></frmTest></main>");
+    ASSERT_TRUE(built->status.ok()) << qPrintable(built->status.error());
+    auto *search = built->main->findChild<TdbDateTimePicker *>("dtFrom");
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->dateTime(), now);
+    for (const char *name : {"day", "long", "pictured", "time"})
+        EXPECT_EQ(built->control<TdbDateTimePicker>("frmTest", name)->dateTime(), now) << name;
+    EXPECT_EQ(built->control<TdbDateTimePicker>("frmTest", "day")->sqlDateTime(), "\"2026-05-17 14:05:33.000\"");
 }
 
 TEST(FormBuilder, DatePickerKindsAndModes)

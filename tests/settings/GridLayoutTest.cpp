@@ -89,3 +89,32 @@ TEST(GridLayout, UnwritableSettingsAreReportedAndNothingIsSaved)
     EXPECT_TRUE(t.dialogs().messages[0].text.startsWith("EIniFileException\r"));
     EXPECT_FALSE(QFile::exists(t.folder() + "blocker/settings.ini"));
 }
+
+// A settings file is outside input: a count beyond what a grid can show adds only up to the
+// bound of 1000 columns (a count of two billion once stalled the start), widths are held to
+// 0..10000 pixels.
+TEST(GridLayout, NumbersBeyondWhatAGridCanShowAreBounded)
+{
+    struct Case {
+        const char *count;
+        const char *width;
+        int addedColumns;
+        int firstWidth;
+    } cases[] = {
+        {"5000", "2000000000", 1000, 10000},
+        {"2000000000", "-40", 1000, 0},
+        {"-3", "70", 0, 70},
+    };
+    for (const Case &c : cases) {
+        test::TestEngine t;
+        const QString ini = t.folder() + "settings.ini";
+        t.writeFile("settings.ini", QByteArray("[Grids]\nfrmOrders.gridOrders.ColCount=") + c.count
+                                        + "\nfrmOrders.gridOrders.0=" + c.width + "\n");
+        TwoGridForm run;
+        run.first->addColumn(ColumnKind::Text, "Built");
+        const int built = run.first->columnCount();
+        LoadGridColumns(ini, {&run.form});
+        EXPECT_EQ(run.first->columnCount(), built + c.addedColumns) << c.count;
+        EXPECT_EQ(run.first->columnWidth(0), c.firstWidth) << c.width;
+    }
+}

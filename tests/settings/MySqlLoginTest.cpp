@@ -264,3 +264,26 @@ TEST_F(MySqlLogin, DirectiveSkipsTheDialogOnlyForScriptedProjects)
         EXPECT_FALSE(e.engine().DatabaseConnected);
     }
 }
+
+// Esc and the window's close box leave the dialog as its Cancel button does: the connection
+// that filling the database list opened is closed again.
+TEST_F(MySqlLogin, EscapeAndTheCloseBoxCancelTheLogin)
+{
+    enum class How { Escape, CloseBox };
+    for (How how : {How::Escape, How::CloseBox}) {
+        TfrmMySQLLogin login(t.engine());
+        fill(login, server.user, server.password, "");
+        login.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&login));
+        ASSERT_TRUE(login.FillDatabaseList());
+        ASSERT_TRUE(t.engine().database().mysql().isOpen());
+        if (how == How::Escape)
+            QTest::keyClick(login.edUser(), Qt::Key_Escape);
+        else
+            login.close(); // the window system's close request
+        EXPECT_FALSE(login.isVisible());
+        EXPECT_EQ(login.result(), QDialog::Rejected);
+        EXPECT_FALSE(t.engine().database().mysql().isOpen())
+            << (how == How::Escape ? "Esc" : "close box") << " left the connection open";
+    }
+}

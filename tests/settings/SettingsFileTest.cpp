@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -156,4 +157,79 @@ TEST(PasswordScrambler, PositionPairsWithTheNextKeyCharacter)
     EXPECT_EQ(s.at(25).unicode(), 1 + 'B');
     // the sum wraps modulo 65536
     EXPECT_EQ(ScramblePassword(QString(QChar(char16_t(0xFFFF))), key).at(0).unicode(), 65);
+}
+
+// Random passwords of every length from 1 to 32, scrambled, stored and read back. The code
+// units come from the ranges where scrambling lands on trouble: ASCII, the Latin-1 blanks
+// (U+00A0 once shifted), other BMP text, surrogate pairs and lone surrogate halves.
+TEST(UserStore, EveryScrambledPasswordComesBackExactly)
+{
+    QTemporaryDir dir;
+    UserStore store(dir.path() + "/Quorix/HKEY_CURRENT_USER.ini");
+    const QString key = EngineStoreKey("quorix");
+    const QString scrambleKey = PasswordScrambleKey();
+    std::mt19937 random(20261213);
+    auto unit = [&random]() -> char16_t {
+        switch (random() % 6) {
+        case 0: return char16_t(0x20 + random() % 0x5F);        // printable ASCII
+        case 1: return char16_t(random() % 0x20);               // control characters
+        case 2: return char16_t(0x80 + random() % 0x80);        // Latin-1 (blanks after shifting)
+        case 3: return char16_t(0x0100 + random() % 0xD700);    // other BMP text
+        case 4: return char16_t(0xD800 + random() % 0x800);     // a lone surrogate half
+        default: return char16_t(0xE000 + random() % 0x2000);   // private use, specials
+        }
+    };
+    int broken = 0, tried = 0;
+    for (int length = 1; length <= 32; ++length) {
+        for (int n = 0; n < 36; ++n) {
+            QString password(length, Qt::Uninitialized);
+            for (int i = 0; i < length; ++i)
+                password[i] = QChar(unit());
+            ++tried;
+            ASSERT_TRUE(store.write(key, "fordata", ScramblePassword(password, scrambleKey)).ok());
+            const QString back = UnscramblePassword(store.read(key, "fordata").value_or(QString()), scrambleKey);
+            if (back != password) {
+                ++broken;
+                QStringList units, came;
+                for (QChar c : password)
+                    units << QString::number(c.unicode(), 16);
+                for (QChar c : back)
+                    came << QString::number(c.unicode(), 16);
+                ADD_FAILURE() << "length " << length << ": [" << qPrintable(units.join(' ')) << "] came back as ["
+                              << qPrintable(came.join(' ')) << "]";
+                if (broken > 5)
+                    return;
+            }
+        }
+    }
+    EXPECT_EQ(broken, 0) << "of " << tried;
+}
+
+// Values that end in blanks of any kind, hold line breaks or quotes, or are the stored form
+// itself; and values older versions wrote unquoted still read.
+TEST(UserStore, ValuesRoundTripAndOlderFilesStillRead)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/Quorix/HKEY_CURRENT_USER.ini";
+    UserStore store(file);
+    const QString key = EngineStoreKey("quorix");
+    const QString values[] = {
+        QString::fromUtf8("secret\xC2\xA0"), QString::fromUtf8("\xC2\xA0secret"), "  padded  ",
+        "line\r\nbreak", "\"quoted\"", "back\\slash\\u0041", QString(QChar(char16_t(0xDC00))),
+        QString::fromUtf8("\xE2\x80\x83" "em space"), "=", "",
+    };
+    for (const QString &v : values) {
+        ASSERT_TRUE(store.write(key, "fordata", v).ok());
+        EXPECT_EQ(store.read(key, "fordata").value_or("<absent>"), v) << qPrintable(v);
+    }
+    // the file stays printable ASCII, one line per value
+    const QByteArray bytes = readAll(file);
+    for (char c : bytes)
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << int(c);
+
+    // written by an older version: plain text after "=", read as it stands
+    writeAll(file, QByteArray("[Software\\TessaroConfigs\\quorix\\]\nfordata=old value\xC2\xA0\n"
+                              "SettingsInAppData=1\n"));
+    EXPECT_EQ(store.read(key, "fordata"), QString::fromUtf8("old value\xC2\xA0"));
+    EXPECT_TRUE(store.readBool(key, "SettingsInAppData"));
 }

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -75,6 +76,51 @@ TEST_F(Startup, SettingsNamingAMissingFileStopWithTheMessageAndTheOptions)
     EXPECT_TRUE(app.windows().options->isVisible());
     EXPECT_FALSE(t.engine().DatabaseConnected);
     EXPECT_FALSE(QFile::exists(t.folder() + "sqlite.db"));
+}
+
+TEST_F(Startup, SettingsNamingAFolderTakeTheMissingFilePath)
+{
+    const QString folder = t.folder() + "data";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    t.writeFile("settings.ini", ("[Options]\nserver=" + folder + "\n").toUtf8());
+    t.writeMinimalForms();
+    Application app(t.engine());
+    EXPECT_EQ(app.Init(), InitOutcome::Stopped);
+    ASSERT_EQ(t.dialogs().messages.size(), 1u);
+    EXPECT_EQ(t.dialogs().messages[0].text, "The database file is not found.\r" + folder);
+    EXPECT_EQ(t.dialogs().messages[0].icon, MessageIcon::Information);
+    EXPECT_TRUE(app.windows().options->isVisible());
+    EXPECT_FALSE(t.engine().DatabaseConnected);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+// When the login dialog cannot be shown modally (the dialogs answer -1, as Qt's
+// exec does for a dialog already in its modal loop), the user reads "Can't connect to MySQL
+// server" and start-up stops there: no script, no schema, no dictionaries.
+TEST_F(Startup, LoginDialogThatCannotBeShownStopsWithTheMessage)
+{
+    t.writeFile("settings.ini", "[Options]\nDBMS=mysql\n[mysql]\nhost=127.0.0.1\nport=1\n");
+    t.writeMinimalForms();
+    t.dialogs().onModal = [](QObject *window) {
+        return window && window->objectName() == "frmMySQLLogin" ? -1 : 0;
+    };
+    Application app(t.engine());
+    EXPECT_EQ(app.Init(), InitOutcome::Stopped);
+    ASSERT_EQ(t.dialogs().modals.size(), 1u);
+    EXPECT_EQ(t.dialogs().modals[0].windowName, "frmMySQLLogin");
+    ASSERT_EQ(t.dialogs().messages.size(), 1u);
+    EXPECT_EQ(t.dialogs().messages[0].text, "Can't connect to MySQL server");
+    EXPECT_TRUE(t.dialogs().messages[0].plain);
+    EXPECT_FALSE(t.engine().DatabaseConnected);
+
+    // a dialog that shows and is cancelled is no error: start-up goes on without a database
+    test::TestEngine other;
+    other.writeFile("settings.ini", "[Options]\nDBMS=mysql\n");
+    other.writeMinimalForms();
+    Application app2(other.engine());
+    EXPECT_EQ(app2.Init(), InitOutcome::Ready);
+    EXPECT_TRUE(other.dialogs().messages.empty());
+    EXPECT_FALSE(other.engine().DatabaseConnected);
 }
 
 TEST_F(Startup, UkrainianUsersReadRussianTextsAndMenus)

@@ -43,14 +43,16 @@ QString ScriptedDialogs::nextFileName()
     return name;
 }
 
-QString ScriptedDialogs::openFileName(QObject *, const QString &, const QString &, const QString &)
+QString ScriptedDialogs::openFileName(QObject *, const QString &, const QString &, const QString &filter)
 {
+    fileFilters.push_back(filter);
     return nextFileName();
 }
 
 QString ScriptedDialogs::saveFileName(QObject *, const QString &, const QString &,
-                                      const QString &, const QString &)
+                                      const QString &filter, const QString &)
 {
+    fileFilters.push_back(filter);
     return nextFileName();
 }
 

@@ -39,6 +39,8 @@ public:
     std::vector<Message> messages;
     std::vector<Modal> modals;
     std::vector<QString> hints;
+    // The filter of every open and save dialog asked for, in order.
+    std::vector<QString> fileFilters;
 
     static QString cancelInput() { return QStringLiteral("\x01"); }
 

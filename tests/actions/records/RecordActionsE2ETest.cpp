@@ -33,6 +33,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
 
@@ -738,6 +739,55 @@ TEST_F(RecordActionsE2E, ScriptHooksCancelAndFollowTheClick)
     ASSERT_EQ(script.calls.size(), 4u);
     EXPECT_EQ(script.calls[3].procedure, QStringLiteral("OnClose"));
     actions->setScriptCall(nullptr);
+}
+
+// A search runs its after-click procedure whatever the search found: also when its statement
+// fails or when the button names no grid to fill.
+TEST_F(RecordActionsE2E, SearchRunsItsAfterClickEvenWhenTheSearchFails)
+{
+    RecordingScript script;
+    actions->setScriptCall(&script);
+    auto *search = find<TdbButton>(main(), "btnSearch");
+    access::Set(search, "dbOnAfterClick", QStringLiteral("AfterSearch"));
+    struct Case {
+        const char *what;
+        const char *property;
+        QString value;
+    } cases[] = {
+        {"a working search", nullptr, {}},
+        {"a statement that fails", "dbGeneralTable", QStringLiteral("no_such_table")},
+        {"no grid to fill", "dbResultControl", QStringLiteral("gridThatIsNotThere")},
+    };
+    for (const Case &c : cases) {
+        if (c.property)
+            access::Set(search, c.property, c.value);
+        script.calls.clear();
+        click(main(), "btnSearch");
+        ASSERT_EQ(script.calls.size(), 1u) << c.what;
+        EXPECT_EQ(script.calls[0].procedure, QStringLiteral("AfterSearch")) << c.what;
+        EXPECT_EQ(script.calls[0].args, (QVariantList{QStringLiteral("btnSearch")})) << c.what;
+    }
+    actions->setScriptCall(nullptr);
+}
+
+// A search that loads many rows reports its progress: the grid's load-progress event after
+// every thousand rows and once at the end, with the number of columns and of rows loaded.
+TEST_F(RecordActionsE2E, SearchReportsItsLoadProgress)
+{
+    const QString numbered = kMySql ? QStringLiteral("CONCAT('Person ', i)") : QStringLiteral("'Person ' || i");
+    const Status inserted = t.engine().database().active().execute(
+        QStringLiteral("INSERT INTO contacts (name) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                       "WHERE i < 2500) SELECT %1 FROM n").arg(numbered));
+    ASSERT_TRUE(inserted.ok()) << qPrintable(inserted.error());
+    auto *grid = find<TdbStringGridEx>(main(), "gridContacts");
+    QSignalSpy progress(grid, &DataGrid::loadProgress);
+    click(main(), "btnSearch");
+    ASSERT_EQ(grid->rowCount(), 2500);
+    ASSERT_EQ(progress.size(), 3);
+    EXPECT_EQ(progress[0][1].toInt(), 1000);
+    EXPECT_EQ(progress[1][1].toInt(), 2000);
+    EXPECT_EQ(progress[2][0].toInt(), grid->columnCount());
+    EXPECT_EQ(progress[2][1].toInt(), 2500);
 }
 
 } // namespace

@@ -237,6 +237,27 @@ TEST_F(PictureField, OpenButtonGoesThroughTheDialogs)
     }
 }
 
+// The open dialog lists every picture kind the field reads, then each alone; the save dialog
+// the same list (without the open list's trailing ";").
+TEST_F(PictureField, OpenAndSaveDialogsOfferThePictureFilters)
+{
+    t.dialogs().fileNames = {path("pics/b.png")};
+    field->openButton()->click();
+    t.dialogs().fileNames = {path("out/filtered.png")};
+    QDir().mkpath(path("out"));
+    field->saveButton()->click();
+    ASSERT_EQ(t.dialogs().fileFilters.size(), 2u);
+    EXPECT_EQ(t.dialogs().fileFilters[0],
+              "All (*.gif;*.png;*.jpg;*.jpeg;*.bmp)|*.gif;*.png;*.jpg;*.jpeg;*.bmp;|GIF Image (*.gif)|*.gif|"
+              "Portable Network Graphics (*.png)|*.png|JPEG Image File (*.jpg)|*.jpg|"
+              "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
+    EXPECT_EQ(t.dialogs().fileFilters[1],
+              "All (*.gif;*.png;*.jpg;*.jpeg;*.bmp)|*.gif;*.png;*.jpg;*.jpeg;*.bmp|GIF Image (*.gif)|*.gif|"
+              "Portable Network Graphics (*.png)|*.png|JPEG Image File (*.jpg)|*.jpg|"
+              "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
+    EXPECT_TRUE(QFile::exists(path("out/filtered.png")));
+}
+
 TEST_F(PictureField, ExportWritesThePictureInItsOwnFormat)
 {
     const QByteArray original = readFile(path("pics/b.png"));
