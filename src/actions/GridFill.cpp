@@ -423,6 +423,19 @@ void RestoreGridView(DataGrid &grid, const GridViewState &s)
     }
 }
 
+namespace {
+
+// The load-progress event: (columns, rows loaded so far) after every kProgressRows rows and
+// once when the last row is in.
+constexpr int kProgressRows = 1000;
+
+void reportProgress(DataGrid &grid, int loaded)
+{
+    grid.reportLoadProgress(grid.columnCount(), loaded);
+}
+
+} // namespace
+
 bool FillFromSearch(DataGrid &grid, const SearchStatement &statement,
                     const GridFillOptions &options, const FillContext &ctx)
 {
@@ -468,9 +481,12 @@ bool FillFromSearch(DataGrid &grid, const SearchStatement &statement,
                 setCell(grid.column(i), row, plans[size_t(i)], rs, fs);
             if (!rs.isNull(idColumn))
                 grid.column(listed).cells().texts().set(row, view(rs.bytes(idColumn)));
+            if ((row + 1) % kProgressRows == 0)
+                reportProgress(grid, row + 1);
         }
     }
     grid.endUpdate();
+    reportProgress(grid, grid.rowCount());
     if (!rs.error().isEmpty() && ctx.reportError)
         ctx.reportError(rs.error(), statement.sql);
     announceColumns(grid);
@@ -528,9 +544,12 @@ bool FillFromSql(DataGrid &grid, const QString &sql, const GridFillOptions &opti
             }
             if (idField >= 0 && !rs.isNull(idField))
                 grid.column(fields).cells().texts().set(row, view(rs.bytes(idField)));
+            if ((row + 1) % kProgressRows == 0)
+                reportProgress(grid, row + 1);
         }
     }
     grid.endUpdate();
+    reportProgress(grid, grid.rowCount());
     if (!rs.error().isEmpty() && ctx.reportError)
         ctx.reportError(rs.error(), sql);
     for (int i = grid.columnCount() - 1; i >= 0; --i) {

@@ -220,6 +220,32 @@ void drawShape(QPainter &p, DrawnIcon icon)
     case DrawnIcon::FileChoose:
         drawFolder(p);
         break;
+    case DrawnIcon::Application: {
+        p.setPen(pen(QColor(0x1d, 0x4a, 0x87), 0.6));
+        p.setBrush(kBlue);
+        p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+        p.setPen(pen(QColor(0x1d, 0x4a, 0x87), 0.5));
+        p.setBrush(kPaper);
+        p.drawRoundedRect(QRectF(6.6, 2.6, 6.8, 8.2), 0.6, 0.6);
+        p.setPen(pen(QColor(0x8a, 0xa9, 0xd6), 0.7));
+        p.drawLine(QPointF(7.8, 4.6), QPointF(12.2, 4.6));
+        p.drawLine(QPointF(7.8, 6.1), QPointF(12.2, 6.1));
+        p.drawLine(QPointF(7.8, 7.6), QPointF(10.8, 7.6));
+        p.setPen(pen(kOutline, 0.5));
+        p.setBrush(kYellow);
+        QPainterPath drum;
+        drum.moveTo(2.6, 6.8);
+        drum.lineTo(2.6, 12.4);
+        drum.arcTo(QRectF(2.6, 11.1, 6.4, 2.6), 180, 180);
+        drum.lineTo(9.0, 6.8);
+        p.drawPath(drum);
+        p.setBrush(kYellow.lighter(125));
+        p.drawEllipse(QRectF(2.6, 5.5, 6.4, 2.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(2.6, 7.6, 6.4, 2.6), 180 * 16, 180 * 16);
+        p.drawArc(QRectF(2.6, 9.4, 6.4, 2.6), 180 * 16, 180 * 16);
+        break;
+    }
     case DrawnIcon::FileMenu: {
         p.setPen(Qt::NoPen);
         p.setBrush(kOutline);

@@ -13,6 +13,8 @@ enum class DrawnIcon {
     PictureOpen, PictureSave, PictureDelete,
     // The file field's buttons: choose a file, open the menu.
     FileChoose, FileMenu,
+    // The application's own icon (the installed quorix.svg draws the same).
+    Application,
 };
 
 QIcon MakeDrawnIcon(DrawnIcon icon);

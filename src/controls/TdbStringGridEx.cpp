@@ -13,6 +13,19 @@ TdbStringGridEx::TdbStringGridEx(QWidget *parent) : RecordGrid(parent), Control(
     writeHeaderSize(18);
     writeInputSize(16);
     writeHideScrollBar(true);
+    writeGridLinesColor(m_gridLinesColor);
+}
+
+void TdbStringGridEx::writeGridLinesColor(int color)
+{
+    m_gridLinesColor = color;
+    setGridLineColor(ColorFromValue(color));
+}
+
+void TdbStringGridEx::writeGridLinesStyle(int style)
+{
+    if (style >= int(GridLineStyle::Normal) && style <= int(GridLineStyle::VerticalOnly))
+        setGridLineStyle(GridLineStyle(style));
 }
 
 int TdbStringGridEx::readDefaultRowHeight() const

@@ -72,8 +72,8 @@ class TdbStringGridEx : public RecordGrid, public Control {
     Q_PROPERTY(bool EnableVisualStyles MEMBER m_enableVisualStyles)
     Q_PROPERTY(int FixedCols MEMBER m_fixedCols)
     Q_PROPERTY(int FooterSize READ footerSize WRITE setFooterSize)
-    Q_PROPERTY(int GridLinesColor MEMBER m_gridLinesColor)
-    Q_PROPERTY(int GridLinesStyle MEMBER m_gridLinesStyle)
+    Q_PROPERTY(int GridLinesColor READ readGridLinesColor WRITE writeGridLinesColor)
+    Q_PROPERTY(int GridLinesStyle READ readGridLinesStyle WRITE writeGridLinesStyle)
     Q_PROPERTY(int GridStyle MEMBER m_gridStyle)
     Q_PROPERTY(int HeaderSize READ readHeaderSize WRITE writeHeaderSize)
     Q_PROPERTY(int HeaderStyle MEMBER m_headerStyle)
@@ -110,6 +110,11 @@ public:
     void writeSelectionColor(int color);
     int readAppearanceOptions() const { return int(appearanceOptions()); }
     void writeAppearanceOptions(int options) { setAppearanceOptions(quint32(options)); }
+    int readGridLinesColor() const { return m_gridLinesColor; }
+    void writeGridLinesColor(int color);
+    // lsNormal, lsActiveHorzOnly, lsActiveRows, lsFramed, lsHorizontalOnly, lsVerticalOnly
+    int readGridLinesStyle() const { return int(gridLineStyle()); }
+    void writeGridLinesStyle(int style);
     int readInputSize() const { return m_inputSize; }
     void writeInputSize(int height);
 
@@ -137,7 +142,6 @@ private:
     bool m_enableVisualStyles = true;
     int m_fixedCols = 0;
     int m_gridLinesColor = -16777201;
-    int m_gridLinesStyle = 2;
     int m_gridStyle = 0;
     int m_headerSize = 18;
     int m_headerStyle = 0;

@@ -296,6 +296,9 @@ Status applyStringGrid(TdbStringGridEx *g, const R &r, const NameClaim &claim)
     g->setProperty("WantTabs", r.boolean(u"WantTabs", false));
     for (const char *prop : {"AllowCreate", "AllowCreateEmpty", "AllowEdit", "AllowDelete"})
         g->setProperty(prop, r.boolean(QString::fromLatin1(prop), false));
+    // a new grid shows five numbered columns until its first search builds its own
+    for (int i = 0; i < 5; ++i)
+        g->addColumn(ColumnKind::RowNumber);
     return {};
 }
 

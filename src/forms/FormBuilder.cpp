@@ -5,6 +5,7 @@
 #include "controls/TdbLabel.h"
 #include "controls/TdbPageControl.h"
 #include "core/Engine.h"
+#include "forms/Accessibility.h"
 #include "forms/AttributeReader.h"
 #include "forms/ControlAttributes.h"
 #include "forms/ControlKind.h"
@@ -93,7 +94,7 @@ void applyFormLook(TAForm *f, const AttributeReader &r, bool withCaption, bool m
     }
     f->setAlphaBlendValue(r.integer(u"AlphaBlendValue", 255));
     f->setAlphaBlend(r.boolean(u"AlphaBlend", false));
-    f->setProperty("AutoScroll", r.boolean(u"AutoScroll", false));
+    f->setAutoScroll(r.boolean(u"AutoScroll", false));
     f->setBiDiMode(r.name(u"BiDiMode", names::BiDiMode, bdLeftToRight));
     f->setBorderIcons(r.set(u"BorderIcons", BorderIconNames(), DefaultBorderIcons));
     f->setBorderStyle(r.name(u"BorderStyle", names::FormBorderStyle, bsSingle));
@@ -103,7 +104,7 @@ void applyFormLook(TAForm *f, const AttributeReader &r, bool withCaption, bool m
     f->setMinWidth(r.integer(u"MinWidth", 0));
     f->setCursorCode(r.name(u"Cursor", names::Cursor, 0));
     f->setProperty("KeyPreview", r.boolean(u"KeyPreview", false));
-    f->setProperty("TransparentColor", r.boolean(u"TransparentColor", false));
+    f->setTransparentColor(r.boolean(u"TransparentColor", false));
     if (r.boolean(u"Sizeable", false)) {
         f->setBorderStyle(bsSizeable);
         f->setBorderIcons(biSystemMenu | biMinimize | biMaximize);
@@ -146,6 +147,7 @@ Status FormBuilder::configureMainWindow(const FormElement &element)
     ConnectFormEvents(main, main);
     applyFormLook(main, r, false, true);
     RebuildFocusChain(main);
+    AssignAccessibleTexts(main);
     return {};
 }
 
@@ -184,6 +186,7 @@ Status FormBuilder::buildForm(const FormElement &element)
         return s;
     ApplyTabIndexes(form);
     RebuildFocusChain(form);
+    AssignAccessibleTexts(form);
     return {};
 }
 

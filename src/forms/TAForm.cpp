@@ -7,7 +7,12 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QBitmap>
+#include <QImage>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -236,6 +241,119 @@ void TAForm::showEvent(QShowEvent *event)
         m_placed = true;
         placeOnFirstShow();
     }
+    updateScrollRange();
+    if (m_transparentColor)
+        QTimer::singleShot(0, this, &TAForm::updateTransparency);
+}
+
+void TAForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateScrollRange();
+    if (m_transparentColor && isVisible())
+        QTimer::singleShot(0, this, &TAForm::updateTransparency);
+}
+
+void TAForm::setAutoScroll(bool on)
+{
+    m_autoScroll = on;
+    updateScrollRange();
+}
+
+void TAForm::updateScrollRange()
+{
+    QWidget *client = clientArea();
+    if (!m_autoScroll) {
+        if (m_hScroll) {
+            m_hScroll->setValue(0);
+            m_hScroll->hide();
+        }
+        if (m_vScroll) {
+            m_vScroll->setValue(0);
+            m_vScroll->hide();
+        }
+        return;
+    }
+    if (!m_hScroll) {
+        // named "qt_" so that they count as no control of the form
+        m_hScroll = new QScrollBar(Qt::Horizontal, client);
+        m_hScroll->setObjectName(QStringLiteral("qt_form_hscroll"));
+        m_vScroll = new QScrollBar(Qt::Vertical, client);
+        m_vScroll->setObjectName(QStringLiteral("qt_form_vscroll"));
+        m_hScroll->hide();
+        m_vScroll->hide();
+        auto scrollTo = [this](Qt::Orientation orientation, int value) {
+            const QPoint to = orientation == Qt::Horizontal ? QPoint(value, m_scrolled.y())
+                                                            : QPoint(m_scrolled.x(), value);
+            const QPoint by = m_scrolled - to;
+            m_scrolled = to;
+            for (QObject *child : clientArea()->children()) {
+                auto *w = qobject_cast<QWidget *>(child);
+                if (w && w != m_hScroll && w != m_vScroll && !w->isWindow())
+                    w->move(w->pos() + by);
+            }
+        };
+        connect(m_hScroll, &QScrollBar::valueChanged, this, [scrollTo](int v) { scrollTo(Qt::Horizontal, v); });
+        connect(m_vScroll, &QScrollBar::valueChanged, this, [scrollTo](int v) { scrollTo(Qt::Vertical, v); });
+    }
+    // where the controls lie when not scrolled
+    QRect extent;
+    for (QObject *o : client->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (w && w != m_hScroll && w != m_vScroll && !w->isWindow() && !w->isHidden())
+            extent |= w->geometry().translated(m_scrolled);
+    }
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    int w = client->width(), h = client->height();
+    bool needH = extent.right() >= w, needV = extent.bottom() >= h;
+    if (needH)
+        h -= bar;
+    if (needV)
+        w -= bar;
+    needH = extent.right() >= w;
+    needV = extent.bottom() >= h;
+    const int viewW = client->width() - (needV ? bar : 0), viewH = client->height() - (needH ? bar : 0);
+    m_hScroll->setRange(0, needH ? extent.right() + 1 - viewW : 0);
+    m_hScroll->setPageStep(std::max(1, viewW));
+    m_hScroll->setSingleStep(std::max(1, viewW / 20));
+    m_vScroll->setRange(0, needV ? extent.bottom() + 1 - viewH : 0);
+    m_vScroll->setPageStep(std::max(1, viewH));
+    m_vScroll->setSingleStep(std::max(1, viewH / 20));
+    m_hScroll->setGeometry(0, client->height() - bar, viewW, bar);
+    m_vScroll->setGeometry(client->width() - bar, 0, bar, viewH);
+    m_hScroll->setVisible(needH);
+    m_vScroll->setVisible(needV);
+    m_hScroll->raise();
+    m_vScroll->raise();
+}
+
+void TAForm::setTransparentColor(bool on)
+{
+    m_transparentColor = on;
+    if (!on)
+        clearMask();
+    else if (isVisible())
+        updateTransparency();
+}
+
+void TAForm::setTransparentColorValue(int value)
+{
+    m_transparentColorValue = value;
+    if (m_transparentColor && isVisible())
+        updateTransparency();
+}
+
+void TAForm::updateTransparency()
+{
+    if (!m_transparentColor || width() <= 0 || height() <= 0)
+        return;
+    clearMask();
+    QImage image = grab().toImage();
+    if (image.size() != size())
+        image = image.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QRgb key = ColorFromValue(m_transparentColorValue).rgb();
+    const QImage shape = image.convertToFormat(QImage::Format_RGB32).createMaskFromColor(key, Qt::MaskOutColor);
+    setMask(QRegion(QBitmap::fromImage(shape)));
 }
 
 void TAForm::placeOnFirstShow()

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QPointer>
+#include <QPoint>
 #include <QWidget>
+
+class QScrollBar;
 
 #include <memory>
 
@@ -51,7 +54,7 @@ class TAForm : public QWidget {
     Q_PROPERTY(int Color READ color WRITE setColor)
     Q_PROPERTY(bool AlphaBlend READ alphaBlend WRITE setAlphaBlend)
     Q_PROPERTY(int AlphaBlendValue READ alphaBlendValue WRITE setAlphaBlendValue)
-    Q_PROPERTY(bool AutoScroll MEMBER m_autoScroll)
+    Q_PROPERTY(bool AutoScroll READ autoScroll WRITE setAutoScroll)
     Q_PROPERTY(int BiDiMode READ biDiMode WRITE setBiDiMode)
     Q_PROPERTY(int BorderIcons READ borderIcons WRITE setBorderIcons)
     Q_PROPERTY(int BorderStyle READ borderStyle WRITE setBorderStyle)
@@ -61,7 +64,8 @@ class TAForm : public QWidget {
     Q_PROPERTY(int MinWidth READ minWidth WRITE setMinWidth)
     Q_PROPERTY(int Cursor READ cursorCode WRITE setCursorCode)
     Q_PROPERTY(bool KeyPreview MEMBER m_keyPreview)
-    Q_PROPERTY(bool TransparentColor MEMBER m_transparentColor)
+    Q_PROPERTY(bool TransparentColor READ transparentColor WRITE setTransparentColor)
+    Q_PROPERTY(int TransparentColorValue READ transparentColorValue WRITE setTransparentColorValue)
     Q_PROPERTY(int WindowState READ vclWindowState WRITE setVclWindowState)
     Q_PROPERTY(int Tag MEMBER m_tag)
     Q_PROPERTY(QString Hint MEMBER m_hint)
@@ -118,6 +122,20 @@ public:
     int position() const { return m_position; }
     void setPosition(int position) { m_position = position; }
     bool keyPreview() const { return m_keyPreview; }
+    // Scroll bars when controls lie outside the client area; scrolling moves the controls.
+    bool autoScroll() const { return m_autoScroll; }
+    void setAutoScroll(bool on);
+    // The scroll bars' ranges follow the controls and the client area's size.
+    void updateScrollRange();
+    QScrollBar *horizontalScrollBar() const { return m_hScroll; }
+    QScrollBar *verticalScrollBar() const { return m_vScroll; }
+    // Colour-keyed transparency: the form's pixels of TransparentColorValue (a forms.xml colour,
+    // black unless set) are cut out of the window, as drawn when shown and on every resize.
+    bool transparentColor() const { return m_transparentColor; }
+    void setTransparentColor(bool on);
+    int transparentColorValue() const { return m_transparentColorValue; }
+    void setTransparentColorValue(int value);
+    void updateTransparency();
     bool isSizeable() const;
 
     // The shared event handlers; set on the main window, whose handlers every form uses.
@@ -129,6 +147,7 @@ protected:
     // Space the window adds around its client area (the main window's menu bar).
     virtual QSize nonClientSize() const { return QSize(0, 0); }
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     // Esc clicks the form's Cancel button, Enter its Default button (unless a button has the
     // focus), when the focused control leaves the key to the form.
     void keyPressEvent(QKeyEvent *event) override;
@@ -158,6 +177,10 @@ private:
     int m_cursor = 0;
     bool m_keyPreview = false;
     bool m_transparentColor = false;
+    int m_transparentColorValue = 0;
+    QScrollBar *m_hScroll = nullptr;
+    QScrollBar *m_vScroll = nullptr;
+    QPoint m_scrolled; // how far the controls are scrolled
     int m_tag = 0;
     QString m_hint;
     bool m_showHint = false;

@@ -4,9 +4,11 @@
 #include "actions/RecordActions.h"
 #include "actions/SearchWiring.h"
 #include "actions/SearchAction.h"
+#include "controls/DrawnIcons.h"
 #include "core/Dialogs.h"
 #include "core/Engine.h"
 #include "db/Database.h"
+#include "db/SampleData.h"
 #include "db/SchemaStartup.h"
 #include "forms/EventRouter.h"
 #include "forms/FormBuilder.h"
@@ -20,6 +22,7 @@
 #include "startup/Diagnostics.h"
 #include "startup/ProjectFolder.h"
 #include "startup/TfrmMainQuorix.h"
+#include "ui/ColorScheme.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtShell.h"
 
@@ -117,8 +120,11 @@ InitOutcome Application::openSqlite()
     }
 
     // 9.6 The tables of a new file.
-    if (newFile)
+    if (newFile) {
         db::CreateTablesAtStartup(e, e.database().sqlite(), m_windows.main);
+        // an example project's rows, once, into the new tables
+        db::LoadSampleDataAtStartup(e, e.database().sqlite(), m_windows.main);
+    }
 
     e.DatabaseConnected = true;
     auto probe = e.database().sqlite().query(
@@ -275,6 +281,11 @@ void Application::FormClose()
 
 namespace {
 
+QIcon ApplicationIcon()
+{
+    return MakeDrawnIcon(DrawnIcon::Application);
+}
+
 bool envFlag(const char *name)
 {
     const QByteArray v = qgetenv(name);
@@ -304,6 +315,10 @@ int RunEngine(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // light or dark as the desktop is, before any window takes its colours
+    ApplyColorScheme(DesktopColorScheme());
+    QApplication::setWindowIcon(ApplicationIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("quorix"));
     const QStringList arguments = QCoreApplication::arguments();
 
     Engine engine;

@@ -14,7 +14,10 @@
 #include <QLayout>
 #include <QWidget>
 
+#include "controls/grid/DataGrid.h"
 #include "forms/TAForm.h"
+
+#include <algorithm>
 
 namespace quorix {
 
@@ -60,6 +63,31 @@ QJsonValue toJson(const QVariant &v)
     return QString::fromLatin1(v.typeName());
 }
 
+// What a grid shows: its size, the selected row, each column's caption and whether it is
+// shown, and the display texts of the first rows (every column, the hidden id column too).
+constexpr int kDumpedGridRows = 100;
+
+QJsonObject describeGrid(const DataGrid &grid)
+{
+    QJsonArray columns;
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        columns.append(QJsonObject{{"header", grid.column(c).header}, {"shown", grid.isColumnShown(c)}});
+    }
+    QJsonArray rows;
+    const int dumped = std::min(grid.rowCount(), kDumpedGridRows);
+    for (int r = 0; r < dumped; ++r) {
+        QJsonArray cells;
+        for (int c = 0; c < grid.columnCount(); ++c)
+            cells.append(grid.cellText(c, r));
+        rows.append(cells);
+    }
+    return QJsonObject{{"RowCount", grid.rowCount()},
+                       {"ColCount", grid.columnCount()},
+                       {"SelectedRow", grid.selectedRow()},
+                       {"columns", columns},
+                       {"rows", rows}};
+}
+
 QJsonObject describe(QWidget *w, QWidget *form)
 {
     QJsonObject o;
@@ -85,6 +113,8 @@ QJsonObject describe(QWidget *w, QWidget *form)
         props.insert(QString::fromLatin1(p.name()), toJson(p.read(w)));
     }
     o.insert("properties", props);
+    if (auto *grid = qobject_cast<DataGrid *>(w))
+        o.insert("grid", describeGrid(*grid));
     return o;
 }
 

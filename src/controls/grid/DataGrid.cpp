@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <cmath>
@@ -215,9 +216,78 @@ void DataGrid::setAppearanceOptions(quint32 options)
     applyOptions();
 }
 
+void DataGrid::setGridLineStyle(GridLineStyle style)
+{
+    m_lineStyle = style;
+    viewport()->update();
+}
+
+void DataGrid::setGridLineColor(const QColor &color)
+{
+    m_lineColor = color;
+    viewport()->update();
+}
+
+void DataGrid::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (!(m_options & goGrid))
+        return;
+    const int rows = m_model->rowCount();
+    const int height = viewport()->height();
+    // right edges of the shown columns; the lines end at the last one
+    std::vector<int> xs;
+    int right = -1;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const int x = columnViewportPosition(c) + columnWidth(c) - 1;
+        xs.push_back(x);
+        right = std::max(right, x);
+    }
+    if (right < 0)
+        return;
+    // bottom edges of the rows in sight, and of the last row
+    std::vector<int> ys;
+    const int first = rowAt(0);
+    if (first >= 0) {
+        const int last = rowAt(height - 1) < 0 ? rows - 1 : rowAt(height - 1);
+        for (int r = first; r <= last; ++r) {
+            if (!isRowHidden(r))
+                ys.push_back(rowViewportPosition(r) + rowHeight(r) - 1);
+        }
+    }
+    const int bottom = rows > 0 ? rowViewportPosition(rows - 1) + rowHeight(rows - 1) - 1 : -1;
+    const bool active = m_lineStyle == GridLineStyle::ActiveRows || m_lineStyle == GridLineStyle::ActiveHorzOnly
+        || m_lineStyle == GridLineStyle::Framed;
+    if (!active) {
+        // the empty area below the rows, in steps of the default row height
+        const int step = std::max(1, verticalHeader()->defaultSectionSize());
+        for (int y = bottom + step; y < height; y += step)
+            ys.push_back(y);
+    }
+    const bool horizontal = m_lineStyle != GridLineStyle::VerticalOnly && m_lineStyle != GridLineStyle::Framed;
+    const bool vertical = m_lineStyle != GridLineStyle::ActiveHorzOnly && m_lineStyle != GridLineStyle::HorizontalOnly;
+    const int lineBottom = active ? bottom : height - 1;
+
+    QPainter painter(viewport());
+    painter.setPen(QPen(m_lineColor.isValid() ? m_lineColor : palette().color(QPalette::Button), 0));
+    if (horizontal) {
+        for (int y : ys)
+            painter.drawLine(0, y, right, y);
+    }
+    if (vertical && lineBottom >= 0) {
+        for (int x : xs)
+            painter.drawLine(x, 0, x, lineBottom);
+    }
+    if (m_lineStyle == GridLineStyle::Framed && bottom >= 0)
+        painter.drawLine(0, bottom, right, bottom);
+}
+
 void DataGrid::applyOptions()
 {
-    setShowGrid(m_options & goGrid);
+    // the grid lines are drawn by paintEvent, in the chosen style
+    setShowGrid(false);
     m_header->setCaptionVisible(m_options & goHeader);
     m_header->setInputVisible(m_options & goInput);
     m_header->setVisible((m_options & (goHeader | goInput)) != 0);

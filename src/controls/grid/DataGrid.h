@@ -73,6 +73,12 @@ public:
     bool isReadOnly() const { return m_model->readOnly(); }
     void setReadOnly(bool readOnly) { m_model->setReadOnly(readOnly); }
 
+    // Grid lines (drawn when the goGrid option is set).
+    GridLineStyle gridLineStyle() const { return m_lineStyle; }
+    void setGridLineStyle(GridLineStyle style);
+    QColor gridLineColor() const { return m_lineColor; }
+    void setGridLineColor(const QColor &color);
+
     // Sizes in pixels.
     void setHeaderSize(int height);
     void setInputSize(int height);
@@ -94,7 +100,8 @@ public:
     bool commitEdit();
     bool isEditing() const { return state() == EditingState; }
 
-    // Called by bulk loaders while they load rows.
+    // Called by bulk loaders while they load rows: the load-progress event with the number
+    // of columns and of the rows loaded so far.
     void reportLoadProgress(int done, int total) { emit loadProgress(done, total); }
 
     // Cells' memory, for measurements.
@@ -116,6 +123,7 @@ signals:
 
 protected:
     void updateGeometries() override;
+    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
@@ -136,6 +144,8 @@ private:
     bool m_sortAscending = true;
     bool m_syncing = false;
     bool m_selectionHidden = false;
+    GridLineStyle m_lineStyle = GridLineStyle::ActiveRows;
+    QColor m_lineColor;
     QColor m_savedHighlight, m_savedHighlightedText;
 };
 

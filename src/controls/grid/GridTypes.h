@@ -18,6 +18,11 @@ enum class ColumnKind {
     RowNumber, // the row's position, counted from 1; nothing stored
 };
 
+// Which grid lines are drawn. "Active" styles draw only where rows are; the others also in
+// the empty area below the last row (horizontal lines there in steps of the default row
+// height). Framed: the column lines and a frame around the rows, no lines between rows.
+enum class GridLineStyle { Normal, ActiveHorzOnly, ActiveRows, Framed, HorizontalOnly, VerticalOnly };
+
 // Formula of a column's footer cell.
 enum class FooterFormula { None, Sum, Count, Average, Maximum, Minimum, Distinct };
 
