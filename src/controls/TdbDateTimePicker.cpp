@@ -26,10 +26,11 @@ TdbDateTimePicker::TdbDateTimePicker(QWidget *parent) : QDateTimeEdit(parent), C
         // An unchecked picker shows its value greyed.
         lineEdit()->setEnabled(on || m_check->isHidden());
     });
-    const Engine *engine = Engine::Current();
-    setDateTime(engine ? engine->now() : QDateTime::currentDateTime());
     setPopup(true);
     updateDisplayFormat();
+    // the value once the format is set (a format change would be a second parse of it)
+    const Engine *engine = Engine::Current();
+    setDateTime(engine ? engine->now() : QDateTime::currentDateTime());
     layoutCheckBox();
     lineEdit()->setEnabled(false);
 }

@@ -5,6 +5,8 @@
 #include "controls/TdbPageControl.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QGroupBox>
 #include <QWidget>
 
@@ -68,8 +70,18 @@ QString labelFor(QWidget *w)
 void AssignAccessibleTexts(QWidget *form)
 {
     for (QWidget *w : form->findChildren<QWidget *>()) {
-        if (!Control::of(w) || qobject_cast<TdbLabel *>(w))
-            continue; // a label's own text is its accessible name already
+        if (!Control::of(w))
+            continue;
+        if (auto *label = qobject_cast<TdbLabel *>(w)) {
+            // a label's text is its accessible name (and follows when a script changes it)
+            if (label->text().trimmed().isEmpty() && label->accessibleName().isEmpty())
+                label->setAccessibleName(label->objectName());
+            if (label->accessibleDescription().isEmpty()) {
+                const QString hint = label->property("Hint").toString();
+                label->setAccessibleDescription(hint.isEmpty() ? label->objectName() : hint);
+            }
+            continue;
+        }
         const QString field = w->property("dbField").toString();
         const QString table = w->property("dbTable").toString();
         if (w->accessibleName().isEmpty()) {
@@ -91,6 +103,37 @@ void AssignAccessibleTexts(QWidget *form)
             w->setAccessibleDescription(description);
         }
     }
+}
+
+void AssignAccessibleTextsIfActive(QWidget *form)
+{
+    if (QAccessible::isActive())
+        AssignAccessibleTexts(form);
+}
+
+namespace {
+
+class NameOnActivation final : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (!active)
+            return;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            AssignAccessibleTexts(w);
+    }
+};
+
+} // namespace
+
+void AssignAccessibleTextsWhenAccessibilityStarts()
+{
+    static NameOnActivation observer;
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installActivationObserver(&observer);
 }
 
 } // namespace quorix

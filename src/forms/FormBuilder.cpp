@@ -147,7 +147,7 @@ Status FormBuilder::configureMainWindow(const FormElement &element)
     ConnectFormEvents(main, main);
     applyFormLook(main, r, false, true);
     RebuildFocusChain(main);
-    AssignAccessibleTexts(main);
+    AssignAccessibleTextsIfActive(main);
     return {};
 }
 
@@ -186,7 +186,7 @@ Status FormBuilder::buildForm(const FormElement &element)
         return s;
     ApplyTabIndexes(form);
     RebuildFocusChain(form);
-    AssignAccessibleTexts(form);
+    AssignAccessibleTextsIfActive(form);
     return {};
 }
 

@@ -352,7 +352,8 @@ void TAForm::updateTransparency()
     if (image.size() != size())
         image = image.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     const QRgb key = ColorFromValue(m_transparentColorValue).rgb();
-    const QImage shape = image.convertToFormat(QImage::Format_RGB32).createMaskFromColor(key, Qt::MaskOutColor);
+    // QRegion takes a mask bitmap's unset pixels: mark the key colour's pixels to leave them out
+    const QImage shape = image.convertToFormat(QImage::Format_RGB32).createMaskFromColor(key, Qt::MaskInColor);
     setMask(QRegion(QBitmap::fromImage(shape)));
 }
 

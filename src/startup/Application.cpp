@@ -10,6 +10,7 @@
 #include "db/Database.h"
 #include "db/SampleData.h"
 #include "db/SchemaStartup.h"
+#include "forms/Accessibility.h"
 #include "forms/EventRouter.h"
 #include "forms/FormBuilder.h"
 #include "forms/PictureArchive.h"
@@ -319,6 +320,7 @@ int RunEngine(int argc, char **argv)
     ApplyColorScheme(DesktopColorScheme());
     QApplication::setWindowIcon(ApplicationIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("quorix"));
+    AssignAccessibleTextsWhenAccessibilityStarts();
     const QStringList arguments = QCoreApplication::arguments();
 
     Engine engine;

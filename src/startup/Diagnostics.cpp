@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include "controls/grid/DataGrid.h"
+#include "forms/Accessibility.h"
 #include "forms/TAForm.h"
 
 #include <algorithm>
@@ -153,6 +154,8 @@ QJsonObject DescribeUi()
 {
     QJsonArray forms;
     for (QWidget *w : windows()) {
+        // the names an assistive technology would be given (assigned when one starts)
+        AssignAccessibleTexts(w);
         QJsonObject form = describe(w, w);
         QJsonArray controls;
         collect(w, w, controls);

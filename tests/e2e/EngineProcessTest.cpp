@@ -215,7 +215,7 @@ TEST(EngineProcess, ExamplesStartWithTheirSampleRowsAndIcons)
             ASSERT_FALSE(grid.isEmpty()) << c.example << ": no grid content in the dump";
             EXPECT_EQ(grid["RowCount"].toInt(), c.rows) << c.example << " run " << run;
             EXPECT_EQ(grid["ColCount"].toInt(), c.firstColumns + 1) << c.example;
-            EXPECT_EQ(grid["SelectedRow"].toInt(), 0) << c.example;
+            EXPECT_EQ(grid["SelectedRow"].toInt(), -1) << c.example << ": no row is selected after the first search";
             const QJsonArray rows = grid["rows"].toArray();
             ASSERT_EQ(rows.size(), c.rows) << c.example;
             for (const QJsonValue &row : rows) {
@@ -271,7 +271,11 @@ TEST(EngineProcess, EveryControlHasAnAccessibleNameAndDescription)
             if (!control["class"].toString().startsWith("Tdb"))
                 continue;
             const QJsonObject p = control["properties"].toObject();
-            EXPECT_FALSE(p["accessibleName"].toString().isEmpty()) << qPrintable(control["name"].toString());
+            // a label is announced by its text
+            const QString name = control["class"].toString() == "TdbLabel" && p["accessibleName"].toString().isEmpty()
+                ? p["Caption"].toString()
+                : p["accessibleName"].toString();
+            EXPECT_FALSE(name.isEmpty()) << qPrintable(control["name"].toString());
             EXPECT_FALSE(p["accessibleDescription"].toString().isEmpty()) << qPrintable(control["name"].toString());
             ++checked;
         }

@@ -5,12 +5,16 @@
 #include "forms/TfrmQuorixAbout.h"
 #include "controls/TfrmQuorixImageViewer.h"
 #include "settings/TfrmOptionsQuorix.h"
+#include "controls/TdbStringGridEx.h"
 #include "startup/Application.h"
+#include "startup/Diagnostics.h"
 #include "startup/TfrmMainQuorix.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QTest>
 #include <QFileInfo>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -219,4 +223,47 @@ TEST_F(Startup, ClosingTheMainWindowRunsTheShutDown)
     app.windows().main->close();
     EXPECT_EQ(t.engine().database().reportResult(), nullptr);
     EXPECT_FALSE(t.engine().database().mysql().isOpen());
+}
+
+// The UI dump shows what a grid shows: its size, the row the user selected and the display
+// texts of its first 100 rows.
+TEST_F(Startup, UiDumpDescribesWhatAGridShows)
+{
+    TAForm form;
+    form.setObjectName("frmList");
+    auto *grid = new TdbStringGridEx(&form);
+    grid->setObjectName("gridList");
+    grid->setGeometry(0, 0, 400, 300);
+    grid->clearColumns();
+    grid->addColumn(ColumnKind::Text, "Name");
+    grid->addColumn(ColumnKind::Number, "Amount");
+    grid->addRow(150);
+    for (int r = 0; r < 150; ++r) {
+        grid->setCellValue(0, r, QStringLiteral("Row %1").arg(r));
+        grid->setCellValue(1, r, QString::number(r * 10));
+    }
+    form.resize(400, 300);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // the user clicks the third row
+    const QPoint third(20, grid->rowViewportPosition(2) + grid->rowHeight(2) / 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, third);
+    ASSERT_EQ(grid->selectedRow(), 2);
+
+    const QJsonObject ui = DescribeUi();
+    QJsonObject dumped;
+    for (const QJsonValue &f : ui["forms"].toArray())
+        for (const QJsonValue &c : f.toObject()["controls"].toArray())
+            if (c.toObject()["name"] == "gridList")
+                dumped = c.toObject()["grid"].toObject();
+    ASSERT_FALSE(dumped.isEmpty());
+    EXPECT_EQ(dumped["RowCount"].toInt(), 150);
+    EXPECT_EQ(dumped["ColCount"].toInt(), 2);
+    EXPECT_EQ(dumped["SelectedRow"].toInt(), 2);
+    const QJsonArray rows = dumped["rows"].toArray();
+    ASSERT_EQ(rows.size(), 100); // the first 100 rows only
+    EXPECT_EQ(rows[2].toArray()[0].toString(), "Row 2");
+    EXPECT_EQ(rows[99].toArray()[0].toString(), "Row 99");
+    EXPECT_EQ(rows[99].toArray()[1].toString(), grid->cellText(1, 99));
+    EXPECT_EQ(dumped["columns"].toArray()[1].toObject()["header"].toString(), "Amount");
 }

@@ -31,6 +31,7 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     m_header->setMinimumSectionSize(1);
     m_header->setDefaultSectionSize(75);
     setWordWrap(false);
+    setGridStyle(Qt::NoPen); // the grid lines are drawn by paintEvent
 
     m_model->setEditAcceptHandler([this](int column, int row, QString &value) {
         bool accept = true;
@@ -286,8 +287,8 @@ void DataGrid::paintEvent(QPaintEvent *event)
 
 void DataGrid::applyOptions()
 {
-    // the grid lines are drawn by paintEvent, in the chosen style
-    setShowGrid(false);
+    // the view keeps its one-pixel grid gaps; paintEvent draws the lines in the chosen style
+    setShowGrid(m_options & goGrid);
     m_header->setCaptionVisible(m_options & goHeader);
     m_header->setInputVisible(m_options & goInput);
     m_header->setVisible((m_options & (goHeader | goInput)) != 0);

@@ -774,10 +774,11 @@ TEST_F(RecordActionsE2E, SearchRunsItsAfterClickEvenWhenTheSearchFails)
 // every thousand rows and once at the end, with the number of columns and of rows loaded.
 TEST_F(RecordActionsE2E, SearchReportsItsLoadProgress)
 {
-    const QString numbered = kMySql ? QStringLiteral("CONCAT('Person ', i)") : QStringLiteral("'Person ' || i");
+    QStringList rows;
+    for (int i = 1; i <= 2500; ++i)
+        rows << QStringLiteral("('Person %1')").arg(i);
     const Status inserted = t.engine().database().active().execute(
-        QStringLiteral("INSERT INTO contacts (name) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                       "WHERE i < 2500) SELECT %1 FROM n").arg(numbered));
+        QStringLiteral("INSERT INTO contacts (name) VALUES ") + rows.join(QLatin1Char(',')));
     ASSERT_TRUE(inserted.ok()) << qPrintable(inserted.error());
     auto *grid = find<TdbStringGridEx>(main(), "gridContacts");
     QSignalSpy progress(grid, &DataGrid::loadProgress);
