@@ -3,6 +3,7 @@
 #include "controls/Control.h"
 
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 namespace quorix {
 
@@ -50,7 +51,13 @@ public:
     // NULL for an empty text, else the whole text quoted, line breaks kept.
     QString sqlValue() const;
     QString readText() const { return toPlainText(); }
-    void writeText(const QString &t) { setPlainText(t); }
+    void writeText(const QString &t)
+    {
+        // setting the text rebuilds the document: not when nothing changes
+        if (t.isEmpty() && document()->isEmpty())
+            return;
+        setPlainText(t);
+    }
     bool readReadOnly() const { return isReadOnly(); }
     void writeReadOnly(bool on) { setReadOnly(on); }
     int readScrollBars() const { return m_scrollBars; }

@@ -151,7 +151,8 @@ Status applyMemo(TdbMemo *m, const R &r, const NameClaim &claim)
         return s;
     m->writeReadOnly(r.boolean(u"ReadOnly", false));
     setText(m, "dbDefaultValue", r, u"dbDefaultValue");
-    m->clear();
+    if (!m->document()->isEmpty())
+        m->clear(); // clearing an empty memo still rebuilds its document
     setText(m, "dbTable", r, u"dbTable");
     setText(m, "dbField", r, u"dbField");
     m->setProperty("CharCase", r.name(u"CharCase", names::CharCase, ecNormal));
