@@ -47,10 +47,10 @@ TAForm *RecordActions::FindForm(const QString &name) const
     return nullptr;
 }
 
-bool RecordActions::CallScript(const QString &procedure, QVariantList &args)
+ScriptCallOutcome RecordActions::CallScript(const QString &procedure, QVariantList &args)
 {
     if (procedure.isEmpty() || !m_script)
-        return false;
+        return ScriptCallOutcome::NotCalled;
     return m_script->CallProcedure(procedure, args);
 }
 
@@ -76,8 +76,8 @@ void RecordActions::OnButtonClick(TdbButton *sender)
     const QString onClick = access::Text(button, "dbOnClick");
     if (!onClick.isEmpty()) {
         QVariantList args{button->objectName(), false};
-        CallScript(onClick, args);
-        if (!button || args.value(1).toString().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        // A script error stops the click: no action, no after-click hook.
+        if (CallScript(onClick, args) == ScriptCallOutcome::Failed || !button || args.value(1).toString().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
             return;
     }
 

@@ -124,8 +124,7 @@ void RecordActions::OnComboChange(TdbComboBox *sender)
     const QString onChange = access::Text(sender, "dbOnChange");
     if (!onChange.isEmpty()) {
         QVariantList args{sender->objectName()};
-        CallScript(onChange, args);
-        if (!guard)
+        if (CallScript(onChange, args) == ScriptCallOutcome::Failed || !guard)
             return;
     }
     TAForm *form = access::FormOf(sender);

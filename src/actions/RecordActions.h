@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actions/ScriptCall.h"
 #include "forms/EventRouter.h"
 
 #include <QString>
@@ -88,8 +89,8 @@ public:
     // the dictionaries of a table saved there.
     void ShowRecord(TAForm *form, const QString &tableName, int id);
 
-    // Calls a script procedure when the name is set; false when nothing was called.
-    bool CallScript(const QString &procedure, QVariantList &args);
+    // Calls a script procedure when the name is set.
+    ScriptCallOutcome CallScript(const QString &procedure, QVariantList &args);
 
 private:
     bool SaveRecord(TdbButton &button);

@@ -5,13 +5,19 @@
 
 namespace quorix {
 
+// How a call into the project script ended.
+enum class ScriptCallOutcome {
+    NotCalled, // no script, or no procedure of that name: nothing happened
+    Done,
+    Failed,    // the procedure raised an error (already reported): the event's follow-up stops
+};
+
 // How the engine calls a procedure of the project script by its name. Arguments passed by
-// reference come back changed in args. A project without a script, or a script without that
-// procedure, finds none: the call returns false and changes nothing.
+// reference come back changed in args.
 class ScriptCall {
 public:
     virtual ~ScriptCall() = default;
-    virtual bool CallProcedure(const QString &name, QVariantList &args) = 0;
+    virtual ScriptCallOutcome CallProcedure(const QString &name, QVariantList &args) = 0;
 };
 
 } // namespace quorix

@@ -193,17 +193,19 @@ bool Engine::addObject(const QString& name, void* instance, const QString& class
     return true;
 }
 
-bool Engine::addForm(const QString& formName, const QString& className, void* instance, const std::vector<Component>& components)
+bool Engine::addForm(const QString& formName, const QString& className, void* instance, const std::vector<Component>& components,
+                     Engine* classScope)
 {
-    const ClassInfo* found = registry_->findClass(className.toUpper());
-    ClassInfo* cls = const_cast<ClassInfo*>(found);
+    Registry& classes = classScope ? *classScope->registry_ : *registry_;
+    ClassInfo* cls = const_cast<ClassInfo*>(classes.findClass(className.toUpper()));
     if (!cls) {
-        QString base = registry_->findClass(QStringLiteral("TFORM")) ? QStringLiteral("TForm") : QStringLiteral("TComponent");
-        cls = addClass(className, base);
+        const ClassInfo* base = classes.findClass(QStringLiteral("TFORM"));
+        if (!base) base = classes.findClass(QStringLiteral("TCOMPONENT"));
+        cls = registry_->addClass(className, base);
     }
     for (const Component& c : components) {
-        const ClassInfo* cc = registry_->findClass(c.className.toUpper());
-        if (!cc) cc = registry_->findClass(QStringLiteral("TCOMPONENT"));
+        const ClassInfo* cc = classes.findClass(c.className.toUpper());
+        if (!cc) cc = classes.findClass(QStringLiteral("TCOMPONENT"));
         cls->components.push_back(ClassInfo::Component{c.name, c.name.toUpper(), Value::fromObject(c.instance, cc)});
     }
     registry_->addObject(formName, Value::fromObject(instance, cls), cls->type);
@@ -420,6 +422,7 @@ bool Engine::runGuarded(const std::function<void()>& body)
         error_.col = e.col;
         error_.file = e.file;
         error_.className = e.className;
+        error_.stack = e.stack;
         return false;
     } catch (const std::bad_alloc&) {
         return fail(QStringLiteral("Out of memory"));

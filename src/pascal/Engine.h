@@ -32,6 +32,7 @@ struct ScriptError {
     QString file;
     int line = 0, col = 0;
     QString className;        // run-time errors: the exception class
+    QStringList stack;        // run-time errors: the script routines it left, innermost first
     bool compileError = false;
     QString position() const { return QStringLiteral("%1:%2").arg(line).arg(col); }
 };
@@ -87,7 +88,10 @@ public:
     };
     // Registers the form's class (as a TForm descendant) if unknown, appends the
     // components to its member list and makes the form a global object.
-    bool addForm(const QString& formName, const QString& className, void* instance, const std::vector<Component>& components);
+    // Classes are looked up in `classScope` when given (a child engine whose registrations
+    // hold the form and control classes), else in this engine.
+    bool addForm(const QString& formName, const QString& className, void* instance, const std::vector<Component>& components,
+                 Engine* classScope = nullptr);
     // Forgets the script, its program and this engine's registrations (ignored while the script runs).
     void clear();
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <bitset>
 #include <cstdint>
 #include <vector>
@@ -141,6 +142,8 @@ struct ScriptException {
     Value object;   // the raised exception object, when there is one
     int line = 0, col = 0;
     QString file;
+    // Routines the error passed through on its way out, innermost first: "Name (file:line:col)".
+    QStringList stack;
 };
 
 [[noreturn]] void raiseError(const QString& message, const QString& className = QStringLiteral("Exception"));

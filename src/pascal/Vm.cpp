@@ -658,6 +658,16 @@ void Vm::handleException(ScriptException& e, size_t entry, const FuncInfo*& F, V
         {
             if (e.line == 0) positionOf(F, pc - 1, e);
             if (handlers_.empty() || handlers_.back().frame < entry) {
+                // Leaving this entry: record the routines the error passes through.
+                frames_.back().pc = pc;
+                for (size_t k = frames_.size(); k-- > entry;) {
+                    ScriptException at;
+                    positionOf(frames_[k].fn, frames_[k].pc - 1, at);
+                    e.stack << QStringLiteral("%1 (%2%3:%4)")
+                                   .arg(frames_[k].fn->name, at.file.isEmpty() ? QString() : at.file + u':')
+                                   .arg(at.line)
+                                   .arg(at.col);
+                }
                 frames_.resize(entry);
                 throw e;
             }

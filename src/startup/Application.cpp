@@ -16,6 +16,7 @@
 #include "forms/PictureArchive.h"
 #include "forms/TfrmQuorixAbout.h"
 #include "controls/TfrmQuorixImageViewer.h"
+#include "script/ScriptHost.h"
 #include "settings/ConnectionSettings.h"
 #include "settings/GridLayout.h"
 #include "settings/TfrmMySQLLogin.h"
@@ -59,11 +60,39 @@ Application::Application(Engine &engine) : m_engine(engine)
     // Buttons and dictionary combo boxes of every form act through the record actions.
     auto router = std::make_unique<ActionRouter>(engine, main);
     router->actions().setProjectForms([main] { return main->projectForms(); });
+
+    // FormCreate: the one script host; the record actions call the script through it.
+    script::ScriptContext context;
+    context.engine = &engine;
+    context.mainWindow = main;
+    context.forms = [this] { return allForms(); };
+    context.actions = &router->actions();
+    m_script = std::make_unique<script::ScriptHost>(std::move(context));
+    router->actions().setScriptCall(m_script.get());
     main->setSharedHandlers(std::move(router));
+}
+
+std::vector<QWidget *> Application::allForms() const
+{
+    std::vector<QWidget *> forms{m_windows.main, m_windows.imageViewer, m_windows.options, m_windows.about,
+                                 m_windows.mysqlLogin};
+    for (TAForm *f : m_windows.main->projectForms())
+        forms.push_back(f);
+    return forms;
+}
+
+void Application::runScript()
+{
+    if (m_engine.ScriptEnabled)
+        m_script->RunScript();
 }
 
 Application::~Application()
 {
+    // The handlers stop calling the script before the host goes.
+    if (auto *router = dynamic_cast<ActionRouter *>(m_windows.main->eventRouter()))
+        router->actions().setScriptCall(nullptr);
+    m_script.reset();
     // the windows have no Qt parent; they go with the run, the main window last
     delete m_windows.mysqlLogin;
     delete m_windows.about;
@@ -120,6 +149,9 @@ InitOutcome Application::openSqlite()
         return InitOutcome::Fatal;
     }
 
+    // 9.5 The project script: after connecting, before the tables of a new file exist.
+    runScript();
+
     // 9.6 The tables of a new file.
     if (newFile) {
         db::CreateTablesAtStartup(e, e.database().sqlite(), m_windows.main);
@@ -160,8 +192,11 @@ InitOutcome Application::openMySql()
     // a server has no database file
     m_windows.options->hideDatabasePage();
     // the directive counts only for a project whose script runs (and connects by itself)
-    if (e.ScriptEnabled && e.MySQLConnectDialogDisabled)
+    if (e.ScriptEnabled && e.MySQLConnectDialogDisabled) {
+        // 10.2 The script is expected to connect by itself.
+        runScript();
         return InitOutcome::Ready;
+    }
     // A login dialog that cannot be shown is the one error here; Cancel is none.
     int shown = -1;
     try {
@@ -173,6 +208,8 @@ InitOutcome Application::openMySql()
         e.dialogs().showMessage(m_windows.main, QStringLiteral("Can't connect to MySQL server"));
         return InitOutcome::Stopped;
     }
+    // 10.4
+    runScript();
     if (e.database().mysql().isOpen() && !e.database().mysql().databaseName().isEmpty())
         e.DatabaseConnected = true;
     // 10.5 The tables, at every start: missing ones are created, existing ones left alone.
@@ -312,6 +349,48 @@ void runDiagnostics(TfrmMainQuorix *main)
 
 } // namespace
 
+Session::Session(Engine &engine)
+    : m_engine(engine),
+      m_gridSearch(std::make_unique<actions::GridSearch>(engine)),
+      m_gridActions(std::make_unique<actions::SearchGridActions>(*m_gridSearch)),
+      m_run(std::make_unique<Application>(engine))
+{
+}
+
+Session::~Session()
+{
+    // The windows go first: the grids hold the search actions.
+    m_run.reset();
+}
+
+TfrmMainQuorix *Session::mainWindow() const { return m_run->windows().main; }
+
+InitOutcome Session::Start()
+{
+    TfrmMainQuorix *main = m_run->windows().main;
+    const InitOutcome outcome = m_run->Init();
+    if (outcome == InitOutcome::Fatal)
+        return outcome;
+
+    actions::GridSearch &gridSearch = *m_gridSearch;
+    gridSearch.setGridChanged([main](QObject *grid) {
+        if (EventRouter *router = main->eventRouter())
+            router->DoOnGridChange(grid);
+    });
+    actions::InstallGridActions(QApplication::topLevelWidgets(), m_gridActions.get());
+    if (auto *router = dynamic_cast<ActionRouter *>(main->eventRouter()))
+        ConnectSearches(router->actions(), gridSearch, *m_gridActions);
+    Engine *engine = &m_engine;
+    main->setOnFirstShow([main, &gridSearch, engine] {
+        actions::RunAutoExecuteSearches(main, gridSearch, *engine);
+        QTimer::singleShot(0, main, [main] { runDiagnostics(main); });
+    });
+    Application *run = m_run.get();
+    main->setOnClose([run] { run->FormClose(); });
+    main->show();
+    return outcome;
+}
+
 int RunEngine(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -336,31 +415,14 @@ int RunEngine(int argc, char **argv)
     engine.setShell(std::make_unique<QtShell>());
     QApplication::setApplicationName(QFileInfo(where.fileName).completeBaseName());
 
-    // The grids' searches; they outlive the windows that hold the grids.
-    actions::GridSearch gridSearch(engine);
-    actions::SearchGridActions gridActions(gridSearch);
-
-    Application run(engine);
-    TfrmMainQuorix *main = run.windows().main;
-    if (run.Init() == InitOutcome::Fatal)
+    Session session(engine);
+    if (session.Start() == InitOutcome::Fatal)
         return 1;
-
-    gridSearch.setGridChanged([main](QObject *grid) {
-        if (EventRouter *router = main->eventRouter())
-            router->DoOnGridChange(grid);
-    });
-    actions::InstallGridActions(QApplication::topLevelWidgets(), &gridActions);
-    if (auto *router = dynamic_cast<ActionRouter *>(main->eventRouter()))
-        ConnectSearches(router->actions(), gridSearch, gridActions);
-    main->setOnFirstShow([main, &gridSearch, &engine] {
-        actions::RunAutoExecuteSearches(main, gridSearch, engine);
-        QTimer::singleShot(0, main, [main] { runDiagnostics(main); });
-    });
-    main->setOnClose([&run] {
-        run.FormClose();
+    Application *run = &session.application();
+    session.mainWindow()->setOnClose([run] {
+        run->FormClose();
         QCoreApplication::exit(0);
     });
-    main->show();
     return QApplication::exec();
 }
 

@@ -5,11 +5,21 @@
 #include <QList>
 #include <QPointer>
 
+#include <vector>
+
 class QWidget;
 
 #include <memory>
 
 namespace quorix {
+
+namespace script {
+class ScriptHost;
+}
+namespace actions {
+class GridSearch;
+class SearchGridActions;
+} // namespace actions
 
 class Engine;
 class TfrmMainQuorix;
@@ -42,6 +52,11 @@ public:
     ~Application();
 
     const BuiltInWindows &windows() const { return m_windows; }
+    // The script host (TScript) the main window owns.
+    script::ScriptHost &scriptHost() const { return *m_script; }
+    // Every form in the application's order: the main window, the other built-in windows,
+    // the project forms.
+    std::vector<QWidget *> allForms() const;
 
     // The start-up sequence; run once before the message loop.
     InitOutcome Init();
@@ -55,9 +70,34 @@ private:
     QList<QWidget *> projectForms() const;
     InitOutcome openSqlite();
     InitOutcome openMySql();
+    void runScript();
 
     Engine &m_engine;
     BuiltInWindows m_windows;
+    std::unique_ptr<script::ScriptHost> m_script;
+};
+
+// One run of the engine as the process entry makes it: the start-up sequence, the grids'
+// searches joined to the record actions, and the main window shown. Tests start project
+// folders through it exactly as the executable does.
+class Session {
+public:
+    explicit Session(Engine &engine);
+    ~Session();
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    // Runs Init, joins the searches and shows the main window (the message loop is the
+    // caller's). Closing the main window runs the shut-down sequence.
+    InitOutcome Start();
+    Application &application() { return *m_run; }
+    TfrmMainQuorix *mainWindow() const;
+
+private:
+    Engine &m_engine;
+    std::unique_ptr<actions::GridSearch> m_gridSearch;
+    std::unique_ptr<actions::SearchGridActions> m_gridActions;
+    std::unique_ptr<Application> m_run;
 };
 
 // Process entry: runs the engine from the folder it was started in; returns the exit code.

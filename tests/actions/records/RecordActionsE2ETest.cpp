@@ -68,14 +68,14 @@ public:
     QStringList cancelIn;
     std::function<void(const QString &)> during;
 
-    bool CallProcedure(const QString &name, QVariantList &args) override
+    ScriptCallOutcome CallProcedure(const QString &name, QVariantList &args) override
     {
         calls.push_back({name, args});
         if (during)
             during(name);
         if (cancelIn.contains(name) && args.size() > 1)
             args[1] = true;
-        return true;
+        return ScriptCallOutcome::Done;
     }
 };
 

@@ -1,0 +1,44 @@
+// Procedures a running script assigned to events of objects (Edit1.OnChange := MyChange).
+//
+// An assignment replaces the object's configured handler for that event together with the
+// engine's follow-up; assigning nil removes the handler entirely. The event routing asks
+// this store first for every event it routes.
+#pragma once
+
+#include "pascal/Value.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+namespace quorix::script {
+
+class ScriptEvents {
+public:
+    enum class State { NotAssigned, Procedure, Removed };
+
+    ScriptEvents() = default;
+    ~ScriptEvents();
+    ScriptEvents(const ScriptEvents &) = delete;
+    ScriptEvents &operator=(const ScriptEvents &) = delete;
+
+    // value: a procedure (Proc) or nil; anything else counts as nil.
+    void assign(QObject *object, const QString &event, const pascal::Value &value);
+    State state(const QObject *object, const QString &event) const;
+    // The assigned procedure, or nil.
+    pascal::Value procedure(const QObject *object, const QString &event) const;
+    bool empty() const { return m_assigned.isEmpty(); }
+
+private:
+    struct Key {
+        const QObject *object;
+        QString event; // upper case
+        bool operator==(const Key &) const = default;
+    };
+    friend size_t qHash(const Key &k, size_t seed) { return qHashMulti(seed, k.object, k.event); }
+
+    QHash<Key, pascal::Value> m_assigned;
+    QHash<const QObject *, QMetaObject::Connection> m_watched;
+};
+
+} // namespace quorix::script
