@@ -6,6 +6,7 @@
 #include "Registry.h"
 #include "Serializer.h"
 #include "Vm.h"
+#include "stdlib/StdLib.h"
 
 #include <QDir>
 #include <QFile>
@@ -463,6 +464,11 @@ bool Engine::callProc(const Value& proc, std::vector<Value>& args, Value* result
     if (!vm_ || proc.type != VType::Proc || proc.proc.prog != program_.get()) return true;
     if (proc.proc.fn <= 0 || size_t(proc.proc.fn) >= program_->funcs.size()) return true;
     return callIndex(proc.proc.fn, args, result, true);
+}
+
+bool Engine::stringListLines(const Value& list, QStringList& lines) const
+{
+    return vm_ && stdlib::stringListItems(*vm_, list, lines);
 }
 
 bool Engine::hasRoutine(const QString& name) const

@@ -108,6 +108,8 @@ public:
     bool call(const QString& name, std::vector<Value>& args, Value* result = nullptr);
     bool callProc(const Value& proc, std::vector<Value>& args, Value* result = nullptr);
     bool hasRoutine(const QString& name) const;
+    // The lines of a TStringList this engine's script created; false for any other value.
+    bool stringListLines(const Value& list, QStringList& lines) const;
     Value global(const QString& name) const;
 
     const ScriptError& lastError() const { return error_; }

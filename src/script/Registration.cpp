@@ -17,6 +17,8 @@ std::span<const Group *const> Groups()
         &kTypesGroup,
         &kFormClassesGroup,
         &kControlEventsGroup,
+        &kTextFunctionsGroup,
+        &kWebFunctionsGroup,
     };
     return groups;
 }

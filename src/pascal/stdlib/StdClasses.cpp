@@ -520,6 +520,15 @@ Value nop(Vm&, Value*, int) { return Value(); }
 
 } // namespace
 
+bool stringListItems(Vm& vm, const Value& list, QStringList& items)
+{
+    if (list.type != VType::Object || !list.obj.ptr || !vm.ownsObject(list.obj.ptr)) return false;
+    auto* l = dynamic_cast<StringList*>(static_cast<NativeObject*>(list.obj.ptr));
+    if (!l) return false;
+    items = l->items;
+    return true;
+}
+
 void openClasses(Registry& r)
 {
     ClassInfo* obj = r.addClass(QStringLiteral("TObject"), nullptr);

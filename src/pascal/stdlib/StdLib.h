@@ -14,6 +14,9 @@ void openFormat(Registry& r);
 void openClasses(Registry& r);
 void openAll(Registry& r);
 
+// The items of a TStringList the VM owns; false for any other value.
+bool stringListItems(Vm& vm, const Value& list, QStringList& items);
+
 // Registration helpers shared by the modules.
 void def(Registry& r, const char* decl, NativeFn fn);
 Callable* method(Registry& r, ClassInfo* cls, const char* decl, NativeFn fn, bool ctor = false);
