@@ -343,6 +343,8 @@ Compiler::ER Compiler::compare(Tok op, ER l, ER r, int target, const Pos& p)
     Op ops;
     if ((isIntCat(a) && isIntCat(b)) || (a == CEnum && b == CEnum)) {
         ops = Op(int(Op::EqI) + idx);
+    } else if (isNumCat(a) && isNumCat(b) && (isCurrency(l.type) || isCurrency(r.type))) {
+        ops = Op(int(Op::VEq) + idx);   // exact for Currency against Currency or an integer
     } else if (isNumCat(a) && isNumCat(b)) {
         if (a != CFlt) { int t = allocReg(); put(Op::I2D, t, l.reg); l.reg = t; }
         if (b != CFlt) { int t = allocReg(); put(Op::I2D, t, r.reg); r.reg = t; }
@@ -506,6 +508,12 @@ Compiler::ER Compiler::binary(Expr& e, int target)
             put(op == Tok::Plus ? Op::AddL : op == Tok::Minus ? Op::SubL : Op::MulL, res, l.reg, r.reg);
             return {res, basic("INT64")};
         }
+        if (isNumCat(a) && isNumCat(b) && (isCurrency(l.type) || isCurrency(r.type))) {
+            // Currency is fixed point: the variant rules add and multiply it exactly.
+            vop(op == Tok::Plus ? variant::Add : op == Tok::Minus ? variant::Sub : variant::Mul);
+            put(Op::ToCur, res, res);
+            return {res, basic("CURRENCY")};
+        }
         if (isNumCat(a) && isNumCat(b)) {
             int x = l.reg, y = r.reg;
             if (a != CFlt) { x = allocReg(); put(Op::I2D, x, l.reg); }
@@ -547,7 +555,9 @@ Compiler::ER Compiler::binary(Expr& e, int target)
         if (isNumCat(a) && isNumCat(b)) {
             int x = l.reg, y = r.reg;
             if (a != CFlt) { x = allocReg(); put(Op::I2D, x, l.reg); }
+            else if (isCurrency(l.type)) { x = allocReg(); put(Op::ToDbl, x, l.reg); }
             if (b != CFlt) { y = allocReg(); put(Op::I2D, y, r.reg); }
+            else if (isCurrency(r.type)) { y = allocReg(); put(Op::ToDbl, y, r.reg); }
             put(Op::DivD, res, x, y);
             return {res, basic("DOUBLE")};
         }

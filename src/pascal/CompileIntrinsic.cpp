@@ -1,5 +1,6 @@
 // Compiler: routines with code of their own (Write, Inc, Length, High, Ord, ...).
 #include "Compiler.h"
+#include "CompilerTypes.h"
 
 namespace quorix::pascal {
 
@@ -278,6 +279,11 @@ Compiler::ER Compiler::intrinsic(int id, Expr& call, std::vector<Expr*>& args, i
         need(1, 1);
         ER v = expr(*args[0]);
         if (isInt(v.type)) { ER r = callNative("QX_ABSI", {v}, target); r.type = v.type->kind == TypeKind::Int64 ? i64T : intT; return r; }
+        if (compile::isCurrency(v.type)) {
+            ER r = callNative("QX_ABSV", {v}, target);
+            put(Op::ToCur, r.reg, r.reg);
+            return {r.reg, v.type};
+        }
         if (isFlt(v.type)) return callNative("QX_ABSD", {v}, target);
         if (!v.type || v.type->kind == TypeKind::Variant) return callNative("QX_ABSV", {v}, target);
         fail(QStringLiteral("Incompatible type for Abs"), p);
@@ -290,6 +296,11 @@ Compiler::ER Compiler::intrinsic(int id, Expr& call, std::vector<Expr*>& args, i
             bool i32 = v.type->kind != TypeKind::Int64 && v.type->kind != TypeKind::Cardinal;
             put(i32 ? Op::MulI : Op::MulL, r, v.reg, v.reg);
             return {r, i32 ? intT : i64T};
+        }
+        if (compile::isCurrency(v.type)) {
+            put(Op::VArith, r, v.reg, v.reg);
+            fn().code.back().x = uint8_t(variant::Mul);
+            return {r, v.type};
         }
         if (isFlt(v.type)) { put(Op::MulD, r, v.reg, v.reg); return {r, dblT}; }
         put(Op::VArith, r, v.reg, v.reg);

@@ -391,9 +391,12 @@ Value Compiler::constValueFor(const Expr& e, const Type* t)
         return v;
     }
     if (isFloatType(t)) {
-        if (isIntegerType(vt)) return t->kind == TypeKind::DateTime ? Value::fromDate(double(v.i)) : Value::fromDouble(double(v.i));
+        if (isIntegerType(vt)) {
+            if (t->kind == TypeKind::Currency) return Value::fromCurrency(double(v.i));
+            return t->kind == TypeKind::DateTime ? Value::fromDate(double(v.i)) : Value::fromDouble(double(v.i));
+        }
         if (!isFloatType(vt)) incompatible(t, vt, e.pos);
-        return t->kind == TypeKind::DateTime ? Value::fromDate(v.d) : t->kind == TypeKind::Currency ? Value::fromCurrency(v.d) : v;
+        return t->kind == TypeKind::DateTime ? Value::fromDate(v.d) : t->kind == TypeKind::Currency ? (v.type == VType::Currency ? v : Value::fromCurrency(v.d)) : v;
     }
     if (t->kind == TypeKind::String) {
         if (vt->kind == TypeKind::Char) return Value::fromString(QString(QChar(v.ch)));

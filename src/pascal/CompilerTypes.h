@@ -7,6 +7,8 @@ namespace quorix::pascal::compile {
 
 enum Cat { CInt, CI64, CFlt, CStr, CBool, CEnum, CSet, CVar, CObj, CArr, CRec, CProc, COther };
 
+inline bool isCurrency(const Type* t) { return t && t->kind == TypeKind::Currency; }
+
 inline Cat cat(const Type* t)
 {
     if (!t) return CVar;

@@ -32,7 +32,8 @@ public:
         switch (v.type) {
         case VType::Bool: u8(v.b); break;
         case VType::Int: i64(v.i); break;
-        case VType::Double: case VType::Currency: case VType::Date: f64(v.d); break;
+        case VType::Double: case VType::Date: f64(v.d); break;
+        case VType::Currency: i64(v.i); break;
         case VType::Char: u32(v.ch); break;
         case VType::String: str(v.s); break;
         case VType::Set:
@@ -95,7 +96,7 @@ public:
         case VType::Bool: return Value::fromBool(u8() != 0);
         case VType::Int: return Value::fromInt(i64());
         case VType::Double: return Value::fromDouble(f64());
-        case VType::Currency: return Value::fromCurrency(f64());
+        case VType::Currency: return Value::fromCurrencyScaled(i64());
         case VType::Date: return Value::fromDate(f64());
         case VType::Char: return Value::fromChar(char16_t(u32()));
         case VType::String: return Value::fromString(str());

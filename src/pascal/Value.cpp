@@ -132,6 +132,36 @@ bool parseFloat(const QString& text, const FormatSettings& fs, double& out)
     return end == buf + n && n > 0;
 }
 
+int64_t currencyFromDouble(double d)
+{
+    if (!std::isfinite(d) || std::fabs(d) >= 922337203685477.5807)
+        raiseError(QStringLiteral("Arithmetic overflow"), QStringLiteral("EOverflow"));
+    double x = d * double(kCurrencyScale);
+    double fl = std::floor(x);
+    double frac = x - fl;
+    // A decimal constant such as 0.00015 lands next to the half, not on it: treat
+    // what is within rounding noise of .5 as the tie, which goes to the even neighbour.
+    if (std::fabs(frac - 0.5) <= 8 * 2.220446049250313e-16 * std::max(1.0, std::fabs(x))) {
+        int64_t f = int64_t(fl);
+        return (f % 2 == 0) ? f : f + 1;
+    }
+    return int64_t(std::nearbyint(x));
+}
+
+QString currencyToStr(int64_t scaled, QChar decimalSeparator)
+{
+    uint64_t m = scaled < 0 ? 0 - uint64_t(scaled) : uint64_t(scaled);
+    QString s = QString::number(m / uint64_t(kCurrencyScale));
+    uint64_t frac = m % uint64_t(kCurrencyScale);
+    if (frac) {
+        QString f = QString::number(frac).rightJustified(4, u'0');
+        while (f.endsWith(u'0')) f.chop(1);
+        s += decimalSeparator + f;
+    }
+    if (scaled < 0) s.prepend(u'-');
+    return s;
+}
+
 QString floatToStr(double d, const FormatSettings& fs)
 {
     if (std::isnan(d)) return QStringLiteral("NAN");
@@ -174,6 +204,8 @@ QString dateTimeToStr(double dt, const FormatSettings& fs, bool date, bool time)
 }
 
 namespace variant {
+
+__extension__ typedef __int128 i128;   // wide enough for a product of two Currency values
 
 QString typeName(VType t)
 {
@@ -222,7 +254,14 @@ int64_t toInt(const Value& v, const FormatSettings& fs)
     case VType::Int: return v.i;
     case VType::Empty: return 0;
     case VType::Bool: return v.b ? -1 : 0;
-    case VType::Double: case VType::Currency: case VType::Date: {
+    case VType::Currency: {
+        // Round to an integer, ties to even.
+        int64_t q = v.i / kCurrencyScale, r = v.i % kCurrencyScale;
+        if (r < 0) { r += kCurrencyScale; --q; }
+        if (r * 2 > kCurrencyScale || (r * 2 == kCurrencyScale && (q & 1))) ++q;
+        return q;
+    }
+    case VType::Double: case VType::Date: {
         if (!std::isfinite(v.d) || std::fabs(v.d) > 9.2e18) castError(v, "Int64");
         return int64_t(std::nearbyint(v.d));
     }
@@ -238,10 +277,25 @@ int64_t toInt(const Value& v, const FormatSettings& fs)
     }
 }
 
+int64_t toCurrency(const Value& v, const FormatSettings& fs)
+{
+    switch (v.type) {
+    case VType::Currency: return v.i;
+    case VType::Int:
+        if (v.i > INT64_MAX / kCurrencyScale || v.i < INT64_MIN / kCurrencyScale)
+            raiseError(QStringLiteral("Arithmetic overflow"), QStringLiteral("EOverflow"));
+        return v.i * kCurrencyScale;
+    case VType::Empty: return 0;
+    case VType::Bool: return v.b ? -kCurrencyScale : 0;
+    default: return currencyFromDouble(toDouble(v, fs));
+    }
+}
+
 double toDouble(const Value& v, const FormatSettings& fs)
 {
     switch (v.type) {
-    case VType::Double: case VType::Currency: case VType::Date: return v.d;
+    case VType::Currency: return currencyToDouble(v.i);
+    case VType::Double: case VType::Date: return v.d;
     case VType::Int: return double(v.i);
     case VType::Empty: return 0;
     case VType::Bool: return v.b ? -1 : 0;
@@ -262,7 +316,8 @@ bool toBool(const Value& v, const FormatSettings& fs)
     case VType::Bool: return v.b;
     case VType::Int: return v.i != 0;
     case VType::Empty: return false;
-    case VType::Double: case VType::Currency: case VType::Date: return v.d != 0;
+    case VType::Currency: return v.i != 0;
+    case VType::Double: case VType::Date: return v.d != 0;
     case VType::Char: case VType::String: {
         QString s = v.type == VType::Char ? QString(QChar(v.ch)) : v.s;
         if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
@@ -281,7 +336,8 @@ QString toStr(const Value& v, const FormatSettings& fs)
     case VType::String: return v.s;
     case VType::Char: return QString(QChar(v.ch));
     case VType::Int: return QString::number(v.i);
-    case VType::Double: case VType::Currency: return floatToStr(v.d, fs);
+    case VType::Double: return floatToStr(v.d, fs);
+    case VType::Currency: return currencyToStr(v.i, fs.decimalSeparator);
     case VType::Date: return dateTimeToStr(v.d, fs, true, true);
     case VType::Bool: return v.b ? QStringLiteral("True") : QStringLiteral("False");
     case VType::Empty: return QString();
@@ -339,6 +395,24 @@ Value arith(int op, const Value& a, const Value& b, const FormatSettings& fs)
         int64_t t;
         if ((a.isStringLike() && !parseInt(toStr(a, fs), t)) || (b.isStringLike() && !parseInt(toStr(b, fs), t))) floaty = true;
     }
+    auto exactForCurrency = [](const Value& v) {
+        return v.type == VType::Currency || v.type == VType::Int || v.type == VType::Bool || v.type == VType::Empty;
+    };
+    if ((a.type == VType::Currency || b.type == VType::Currency) && op != FDiv && exactForCurrency(a) && exactForCurrency(b)) {
+        // Fixed point: sums are exact, a product is rounded to four decimals (ties to even).
+        i128 x = toCurrency(a, fs), y = toCurrency(b, fs), r;
+        if (op == Add) r = x + y;
+        else if (op == Sub) r = x - y;
+        else {
+            i128 p = x * y;
+            r = p / kCurrencyScale;
+            i128 rem = p % kCurrencyScale;
+            if (rem < 0) { rem += kCurrencyScale; --r; }
+            if (rem * 2 > kCurrencyScale || (rem * 2 == kCurrencyScale && (r & 1))) ++r;
+        }
+        if (r > INT64_MAX || r < INT64_MIN) raiseError(QStringLiteral("Arithmetic overflow"), QStringLiteral("EOverflow"));
+        return Value::fromCurrencyScaled(int64_t(r));
+    }
     if (floaty) {
         double x = toDouble(a, fs), y = toDouble(b, fs);
         double r = 0;
@@ -369,7 +443,7 @@ Value negate(const Value& a, const FormatSettings& fs)
     case VType::Null: return a;
     case VType::Int: return Value::fromInt(int64_t(0 - uint64_t(a.i)));
     case VType::Double: return Value::fromDouble(-a.d);
-    case VType::Currency: return Value::fromCurrency(-a.d);
+    case VType::Currency: return Value::fromCurrencyScaled(int64_t(0 - uint64_t(a.i)));
     case VType::Date: return Value::fromDate(-a.d);
     default: {
         double d = toDouble(a, fs);
@@ -409,6 +483,12 @@ int compare(const Value& a, const Value& b, const FormatSettings& fs)
         return pa == pb ? 0 : (pa < pb ? -1 : 1);
     }
     if (a.type == VType::Int && b.type == VType::Int) return a.i < b.i ? -1 : (a.i > b.i ? 1 : 0);
+    if ((a.type == VType::Currency && (b.type == VType::Currency || b.type == VType::Int))
+        || (b.type == VType::Currency && a.type == VType::Int)) {
+        i128 x = a.type == VType::Currency ? i128(a.i) : i128(a.i) * kCurrencyScale;
+        i128 y = b.type == VType::Currency ? i128(b.i) : i128(b.i) * kCurrencyScale;
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
     if (a.type == VType::Int && (b.type == VType::Empty || b.type == VType::Bool)) {
         int64_t y = toInt(b, fs);
         return a.i < y ? -1 : (a.i > y ? 1 : 0);

@@ -30,6 +30,13 @@ struct HeapObj {
 
 class Value;
 
+constexpr int64_t kCurrencyScale = 10000;
+// Rounds to four decimals (ties to even, as the FPU does); out of range raises EOverflow.
+int64_t currencyFromDouble(double d);
+inline double currencyToDouble(int64_t scaled) { return double(scaled) / double(kCurrencyScale); }
+// Exact decimal text of a Currency: no exponent, trailing zeros dropped.
+QString currencyToStr(int64_t scaled, QChar decimalSeparator);
+
 class Value {
 public:
     Value() : type(VType::Empty), i(0) {}
@@ -65,7 +72,9 @@ public:
     static Value fromBool(bool x) { Value v; v.type = VType::Bool; v.b = x; return v; }
     static Value fromInt(int64_t x) { Value v; v.type = VType::Int; v.i = x; return v; }
     static Value fromDouble(double x) { Value v; v.type = VType::Double; v.d = x; return v; }
-    static Value fromCurrency(double x) { Value v; v.type = VType::Currency; v.d = x; return v; }
+    // Currency is fixed point: the value times 10,000 in a 64-bit integer.
+    static Value fromCurrency(double x) { Value v; v.type = VType::Currency; v.i = currencyFromDouble(x); return v; }
+    static Value fromCurrencyScaled(int64_t x) { Value v; v.type = VType::Currency; v.i = x; return v; }
     static Value fromDate(double x) { Value v; v.type = VType::Date; v.d = x; return v; }
     static Value fromChar(char16_t c) { Value v; v.type = VType::Char; v.ch = c; return v; }
     static Value fromString(const QString& s) { Value v; v.type = VType::String; new (&v.s) QString(s); return v; }
@@ -154,6 +163,7 @@ enum Op { Add, Sub, Mul, FDiv, IDiv, Mod, And, Or, Xor, Shl, Shr };
 QString typeName(VType t);
 int varType(const Value& v);
 int64_t toInt(const Value& v, const FormatSettings& fs);
+int64_t toCurrency(const Value& v, const FormatSettings& fs);   // scaled by 10,000
 double toDouble(const Value& v, const FormatSettings& fs);
 bool toBool(const Value& v, const FormatSettings& fs);
 QString toStr(const Value& v, const FormatSettings& fs);

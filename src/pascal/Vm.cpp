@@ -66,6 +66,59 @@ QString fpcFloat(double d, int width = 0)
     if (d >= 0 || std::isnan(d)) s.prepend(u' ');
     return s;
 }
+// Decimal digits of a Currency's magnitude (scaled by 10,000) and its power of ten.
+void currencyDigits(int64_t scaled, QString& digits, int& exp10)
+{
+    uint64_t m = scaled < 0 ? 0 - uint64_t(scaled) : uint64_t(scaled);
+    digits = QString::number(m);
+    exp10 = m == 0 ? 0 : int(digits.size()) - 1 - 4;
+}
+
+// Rounds a digit string to `keep` digits, half up; returns true when a carry added a digit.
+bool roundDigits(QString& d, int keep)
+{
+    if (d.size() <= keep) { d += QString(keep - d.size(), u'0'); return false; }
+    bool up = d[keep].unicode() >= u'5';
+    d.truncate(keep);
+    if (!up) return false;
+    for (int k = keep - 1; k >= 0; --k) {
+        if (d[k] == u'9') { d[k] = u'0'; continue; }
+        d[k] = QChar(d[k].unicode() + 1);
+        return false;
+    }
+    d.prepend(u'1');
+    d.truncate(keep);
+    return true;
+}
+
+// Write of a Currency without decimals: Free Pascal writes it as an extended,
+// 18 digits after the point (or what the width leaves) and a two-digit exponent.
+QString currencySci(int64_t scaled, int width)
+{
+    int frac = width > 0 ? std::max(1, width - 7) : 18;
+    QString d;
+    int e;
+    currencyDigits(scaled, d, e);
+    if (roundDigits(d, frac + 1)) ++e;
+    QString s = QString(scaled < 0 ? u'-' : u' ') + d[0] + u'.' + d.mid(1) + u'E' + (e < 0 ? u'-' : u'+')
+        + QString::number(std::abs(e)).rightJustified(2, u'0');
+    return s;
+}
+
+// Write of a Currency with decimals: exact, rounded half away from zero.
+QString currencyFixed(int64_t scaled, int decimals)
+{
+    uint64_t m = scaled < 0 ? 0 - uint64_t(scaled) : uint64_t(scaled);
+    int kept = std::min(decimals, 4);
+    uint64_t div = 1, unit = 1;
+    for (int k = kept; k < 4; ++k) div *= 10;
+    for (int k = 0; k < kept; ++k) unit *= 10;
+    uint64_t q = m / div;
+    if ((m % div) * 2 >= div && div > 1) ++q;
+    QString s = QString::number(q / unit);
+    if (decimals > 0) s += u'.' + QString::number(q % unit).rightJustified(kept, u'0') + QString(decimals - kept, u'0');
+    return scaled < 0 && q != 0 ? u'-' + s : s;
+}
 } // namespace
 
 void Vm::execute(size_t entry)
@@ -221,7 +274,13 @@ void Vm::execute(size_t entry)
                     setD(R[in.a], R[in.b].d / y);
                     break;
                 }
-                case Op::NegD: { VType t = R[in.b].type; setD(R[in.a], -R[in.b].d); if (t == VType::Currency || t == VType::Date) R[in.a].type = t; break; }
+                case Op::NegD: {
+                    VType t = R[in.b].type;
+                    if (t == VType::Currency) { int64_t c = R[in.b].i; R[in.a] = Value::fromCurrencyScaled(int64_t(0 - uint64_t(c))); break; }
+                    setD(R[in.a], -R[in.b].d);
+                    if (t == VType::Date) R[in.a].type = t;
+                    break;
+                }
                 case Op::NotB: setB(R[in.a], !R[in.b].b); break;
                 case Op::XorB: setB(R[in.a], R[in.b].b != R[in.c].b); break;
                 case Op::Concat: {
@@ -341,9 +400,20 @@ void Vm::execute(size_t entry)
                 case Op::ForI: if (R[in.a].i < R[in.b].i) { ++R[in.a].i; pc = code + in.c; } break;
                 case Op::ForD: if (R[in.a].i > R[in.b].i) { --R[in.a].i; pc = code + in.c; } break;
                 case Op::I2D: setD(R[in.a], double(R[in.b].i)); break;
-                case Op::ToDbl: setD(R[in.a], R[in.b].d); break;
-                case Op::ToCur: { double d = R[in.b].type == VType::Int ? double(R[in.b].i) : R[in.b].d; setD(R[in.a], d); R[in.a].type = VType::Currency; break; }
-                case Op::ToDate: { double d = R[in.b].type == VType::Int ? double(R[in.b].i) : R[in.b].d; setD(R[in.a], d); R[in.a].type = VType::Date; break; }
+                case Op::ToDbl: setD(R[in.a], R[in.b].type == VType::Currency ? currencyToDouble(R[in.b].i) : R[in.b].d); break;
+                case Op::ToCur: {
+                    int64_t c = R[in.b].type == VType::Double || R[in.b].type == VType::Date ? currencyFromDouble(R[in.b].d)
+                                                                                            : variant::toCurrency(R[in.b], fs);
+                    R[in.a] = Value::fromCurrencyScaled(c);
+                    break;
+                }
+                case Op::ToDate: {
+                    const Value& b = R[in.b];
+                    double d = b.type == VType::Int ? double(b.i) : b.type == VType::Currency ? currencyToDouble(b.i) : b.d;
+                    setD(R[in.a], d);
+                    R[in.a].type = VType::Date;
+                    break;
+                }
                 case Op::Wrap: {
                     int64_t v = R[in.b].i;
                     switch (TypeKind(in.c)) {
@@ -624,9 +694,13 @@ void Vm::execute(size_t entry)
                     bool hasDec = in.c >= 0;
                     int width = in.b >= 0 ? int(std::clamp<int64_t>(R[in.b].i, -1000, 1000)) : 0;
                     switch (in.x == 1 && !hasDec && v.type != VType::Bool ? VType::String : v.type) {
-                    case VType::Double: case VType::Currency: case VType::Date:
+                    case VType::Double: case VType::Date:
                         if (hasDec) s = QString::number(v.d, 'f', int(std::clamp<int64_t>(R[in.c].i, 0, 40)));
                         else s = fpcFloat(v.d, in.b >= 0 ? width : 0);
+                        break;
+                    case VType::Currency:
+                        s = hasDec ? currencyFixed(v.i, int(std::clamp<int64_t>(R[in.c].i, 0, 40)))
+                                   : currencySci(v.i, in.b >= 0 ? width : 0);
                         break;
                     case VType::Bool: s = v.b ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); break;
                     case VType::Object: s = v.obj.ptr ? QStringLiteral("(object)") : QStringLiteral("nil"); break;

@@ -155,7 +155,7 @@ Value Vm::coerce(const Value& v0, int kind) const
     case InitInt: return Value::fromInt(variant::toInt(v, fs()));
     case InitDouble: return Value::fromDouble(variant::toDouble(v, fs()));
     case InitDate: return Value::fromDate(variant::toDouble(v, fs()));
-    case InitCurrency: return Value::fromCurrency(variant::toDouble(v, fs()));
+    case InitCurrency: return Value::fromCurrencyScaled(variant::toCurrency(v, fs()));
     case InitBool: return Value::fromBool(variant::toBool(v, fs()));
     case InitChar: return Value::fromChar(variant::toChar(v, fs()));
     case InitString: return Value::fromString(variant::toStr(v, fs()));

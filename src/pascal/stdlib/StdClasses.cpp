@@ -467,9 +467,9 @@ Value iniReadFloat(Vm& vm, Value* a, int)
     QString v;
     double r;
     if (ini(vm, a)->read(argStr(vm, a, 1), argStr(vm, a, 2), v) && parseFloat(v, vm.fs(), r)) return Value::fromDouble(r);
-    return Value::fromDouble(arg(a, 3).d);
+    return Value::fromDouble(numAsDouble(arg(a, 3)));
 }
-Value iniWriteFloat(Vm& vm, Value* a, int) { ini(vm, a)->write(argStr(vm, a, 1), argStr(vm, a, 2), floatToStr(arg(a, 3).d, vm.fs())); return Value(); }
+Value iniWriteFloat(Vm& vm, Value* a, int) { ini(vm, a)->write(argStr(vm, a, 1), argStr(vm, a, 2), floatToStr(numAsDouble(arg(a, 3)), vm.fs())); return Value(); }
 Value iniSectionExists(Vm& vm, Value* a, int) { return Value::fromBool(ini(vm, a)->section(argStr(vm, a, 1)) != nullptr); }
 Value iniValueExists(Vm& vm, Value* a, int)
 {

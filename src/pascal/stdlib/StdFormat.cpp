@@ -121,7 +121,7 @@ Value fFormat(Vm& vm, Value* a, int)
         }
         case 'f': case 'n': case 'm': case 'e': case 'g': {
             if (!v.isNumeric()) formatError(fmt);
-            double d = v.type == VType::Int ? double(v.i) : v.d;
+            double d = numAsDouble(v);
             if (t == u'f') piece = fixed(d, prec < 0 ? 2 : prec, fs, false);
             else if (t == u'n' || t == u'm') piece = fixed(d, prec < 0 ? 2 : prec, fs, true);
             else if (t == u'e') piece = scientific(d, prec < 0 ? 15 : prec, fs);
@@ -250,13 +250,13 @@ QString formatFloat(const QString& format, double v, const FormatSettings& fs)
 Value fFormatFloat(Vm& vm, Value* a, int)
 {
     const Value& v = arg(a, 1);
-    return Value::fromString(formatFloat(argStr(vm, a, 0), v.type == VType::Int ? double(v.i) : v.d, vm.fs()));
+    return Value::fromString(formatFloat(argStr(vm, a, 0), numAsDouble(v), vm.fs()));
 }
 
 Value fFormatDateTime(Vm& vm, Value* a, int)
 {
     const Value& v = arg(a, 1);
-    return Value::fromString(datetime::format(argStr(vm, a, 0), v.type == VType::Int ? double(v.i) : v.d, vm.fs()));
+    return Value::fromString(datetime::format(argStr(vm, a, 0), numAsDouble(v), vm.fs()));
 }
 
 Value fFormatMaskText(Vm& vm, Value* a, int)

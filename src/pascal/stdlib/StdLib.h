@@ -26,6 +26,13 @@ PropInfo* prop(Registry& r, ClassInfo* cls, const char* name, const char* type, 
 // Argument access for natives.
 inline const Value& arg(Value* a, int i) { return a[i].type == VType::Ref ? *a[i].ref : a[i]; }
 inline Value& out(Value* a, int i) { return *a[i].ref; }
+// A number argument as a double, whichever numeric form it arrived in.
+inline double numAsDouble(const Value& v)
+{
+    if (v.type == VType::Int) return double(v.i);
+    if (v.type == VType::Currency) return currencyToDouble(v.i);
+    return v.d;
+}
 QString argStr(Vm& vm, Value* a, int i);
 // The argument's text without copying it when it already is a string; `tmp` holds a converted one.
 inline const QString& argText(Vm& vm, Value* a, int i, QString& tmp)

@@ -19,7 +19,7 @@ std::mt19937_64& rng()
 }
 
 const FormatSettings& fsOf(Vm& vm) { return vm.fs(); }
-double dbl(Value* a, int i) { const Value& v = arg(a, i); return v.type == VType::Int ? double(v.i) : v.d; }
+double dbl(Value* a, int i) { return numAsDouble(arg(a, i)); }
 int64_t num(Value* a, int i) { return arg(a, i).i; }
 
 [[noreturn]] void convertError(const QString& s, const char* what)
@@ -70,6 +70,21 @@ Value fStrToFloatDef(Vm& vm, Value* a, int)
     if (!parseFloat(argStr(vm, a, 0), fsOf(vm), d)) return Value::fromDouble(dbl(a, 1));
     return Value::fromDouble(d);
 }
+Value fCurrToStr(Vm& vm, Value* a, int) { return Value::fromString(currencyToStr(variant::toCurrency(arg(a, 0), fsOf(vm)), fsOf(vm).decimalSeparator)); }
+Value fStrToCurr(Vm& vm, Value* a, int)
+{
+    QString s = argStr(vm, a, 0);
+    double d;
+    if (!parseFloat(s, fsOf(vm), d)) convertError(s, "floating point value");
+    return Value::fromCurrency(d);
+}
+Value fStrToCurrDef(Vm& vm, Value* a, int)
+{
+    double d;
+    if (!parseFloat(argStr(vm, a, 0), fsOf(vm), d)) return Value::fromCurrencyScaled(variant::toCurrency(arg(a, 1), fsOf(vm)));
+    return Value::fromCurrency(d);
+}
+Value fFloatToCurr(Vm&, Value* a, int) { return Value::fromCurrency(dbl(a, 0)); }
 Value fBoolToStr(Vm&, Value* a, int)
 {
     bool b = arg(a, 0).b;
@@ -344,6 +359,10 @@ void openSystem(Registry& r)
     def(r, "function FloatToStr(Value: Extended): String", fFloatToStr);
     def(r, "function StrToFloat(const S: String): Extended", fStrToFloat);
     def(r, "function StrToFloatDef(const S: String; Default: Extended): Extended", fStrToFloatDef);
+    def(r, "function CurrToStr(Value: Currency): String", fCurrToStr);
+    def(r, "function StrToCurr(const S: String): Currency", fStrToCurr);
+    def(r, "function StrToCurrDef(const S: String; Default: Currency): Currency", fStrToCurrDef);
+    def(r, "function FloatToCurr(Value: Extended): Currency", fFloatToCurr);
     def(r, "function BoolToStr(B: Boolean; UseBoolStrs: Boolean = False): String", fBoolToStr);
     def(r, "function StrToBool(const S: String): Boolean", fStrToBool);
     def(r, "function VarToStr(const V: Variant): String", fVarToStr);
