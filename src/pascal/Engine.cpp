@@ -485,4 +485,20 @@ Value Engine::global(const QString& name) const
     return Value();
 }
 
+Value Engine::newStringList(const QStringList& items)
+{
+    return vm_ ? stdlib::newStringList(*vm_, items) : Value::nil();
+}
+
+bool Engine::setStringListItems(const Value& list, const QStringList& items)
+{
+    return vm_ && stdlib::setStringListItems(*vm_, list, items);
+}
+
+void Engine::freeObject(const Value& object)
+{
+    if (vm_ && object.type == VType::Object && object.obj.ptr && vm_->ownsObject(object.obj.ptr))
+        vm_->freeObject(object);
+}
+
 } // namespace quorix::pascal

@@ -112,6 +112,17 @@ public:
     bool stringListLines(const Value& list, QStringList& lines) const;
     Value global(const QString& name) const;
 
+    // ---- string lists shared with the host ----
+    // A standard TStringList of the loaded program holding `items`, for a host property of
+    // type TStrings or TStringList; nil when no program is loaded. The program owns it: the
+    // script's Free or the program's end frees it, or the host with freeObject.
+    Value newStringList(const QStringList& items);
+    // The lines of a live list are read with stringListLines; this replaces them.
+    bool setStringListItems(const Value& list, const QStringList& items);
+    // Frees an object of the standard library that the program still owns; anything else is
+    // left alone.
+    void freeObject(const Value& object);
+
     const ScriptError& lastError() const { return error_; }
     QString disassembly() const;
     const Registry& registry() const;

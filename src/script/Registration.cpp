@@ -17,6 +17,7 @@ std::span<const Group *const> Groups()
         &kTypesGroup,
         &kFormClassesGroup,
         &kControlEventsGroup,
+        &kServiceClassesGroup,
         &kTextFunctionsGroup,
         &kWebFunctionsGroup,
     };

@@ -518,14 +518,37 @@ Value iniReadSections(Vm& vm, Value* a, int)
 Value iniFileName(Vm& vm, Value* a, int) { return Value::fromString(ini(vm, a)->fileName); }
 Value nop(Vm&, Value*, int) { return Value(); }
 
+const ClassInfo* gStringListClass = nullptr;
+
+StringList* liveStringList(Vm& vm, const Value& v)
+{
+    if (v.type != VType::Object || !v.obj.ptr || !vm.ownsObject(v.obj.ptr)) return nullptr;
+    return dynamic_cast<StringList*>(static_cast<NativeObject*>(v.obj.ptr));
+}
+
 } // namespace
+
+Value newStringList(Vm& vm, const QStringList& items)
+{
+    auto* l = new StringList;
+    for (const QString& s : items) l->add(s, Value::nil());
+    return vm.newObject(l, gStringListClass);
+}
 
 bool stringListItems(Vm& vm, const Value& list, QStringList& items)
 {
-    if (list.type != VType::Object || !list.obj.ptr || !vm.ownsObject(list.obj.ptr)) return false;
-    auto* l = dynamic_cast<StringList*>(static_cast<NativeObject*>(list.obj.ptr));
+    StringList* l = liveStringList(vm, list);
     if (!l) return false;
     items = l->items;
+    return true;
+}
+
+bool setStringListItems(Vm& vm, const Value& list, const QStringList& items)
+{
+    StringList* l = liveStringList(vm, list);
+    if (!l) return false;
+    l->clear();
+    for (const QString& s : items) l->add(s, Value::nil());
     return true;
 }
 
@@ -571,6 +594,7 @@ void openClasses(Registry& r)
     r.enumType(QStringLiteral("TDuplicates"), {QStringLiteral("dupIgnore"), QStringLiteral("dupAccept"), QStringLiteral("dupError")});
     ClassInfo* strings = r.addClass(QStringLiteral("TStrings"), pers);
     ClassInfo* list = r.addClass(QStringLiteral("TStringList"), strings);
+    gStringListClass = list;
     method(r, list, "constructor Create", slCreate, true);
     method(r, strings, "function Add(const S: String): Integer", slAdd);
     method(r, strings, "function AddObject(const S: String; AObject: TObject): Integer", slAddObject);

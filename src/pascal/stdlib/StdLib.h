@@ -14,8 +14,10 @@ void openFormat(Registry& r);
 void openClasses(Registry& r);
 void openAll(Registry& r);
 
-// The items of a TStringList the VM owns; false for any other value.
+// String lists of the standard TStringList class for the host (Engine::newStringList).
+Value newStringList(Vm& vm, const QStringList& items);
 bool stringListItems(Vm& vm, const Value& list, QStringList& items);
+bool setStringListItems(Vm& vm, const Value& list, const QStringList& items);
 
 // Registration helpers shared by the modules.
 void def(Registry& r, const char* decl, NativeFn fn);
