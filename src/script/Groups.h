@@ -6,7 +6,10 @@
 namespace quorix::script {
 
 extern const Group kTypesGroup;          // RegisterTypes.cpp: set and enumeration types, event types, constants
+extern const Group kStandardClassesGroup; // RegisterStandardClasses.cpp: components, controls, forms, fonts, menus
 extern const Group kFormClassesGroup;    // RegisterForms.cpp: TAForm, TfrmMainQuorix
+extern const Group kControlClassesGroup;  // RegisterControls.cpp: the data-aware controls, the screen
+extern const Group kGridClassesGroup;     // RegisterGrid.cpp: the grid with its cells, rows and columns
 extern const Group kControlEventsGroup;  // RegisterControlEvents.cpp: events scripts assign on controls
 extern const Group kServiceClassesGroup; // RegisterServiceClasses.cpp: TWord, TTurboSmsUa, TClickatellCom, TRegExp
 extern const Group kTextFunctionsGroup;  // RegisterTextFunctions.cpp: text, numbers, dates, amount in words

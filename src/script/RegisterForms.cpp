@@ -8,25 +8,15 @@ namespace quorix::script {
 
 namespace {
 
-Value GetDbAction(ScriptHost &, void *instance, const QString &)
-{
-    auto *form = qobject_cast<TAForm *>(ObjectOf(instance));
-    return Value::fromString(form ? form->dbAction() : QString());
-}
-
-void SetDbAction(ScriptHost &, void *instance, const QString &, const Value &value)
-{
-    if (auto *form = qobject_cast<TAForm *>(ObjectOf(instance)))
-        form->setDbAction(value.type == pascal::VType::String ? value.str() : QString());
-}
-
 const ClassRow kClasses[] = {
     {"TAForm", "TForm"},
     {"TfrmMainQuorix", "TAForm"},
 };
 
-const PropertyRow kProperties[] = {
-    {"TAForm", "dbAction", "String", GetDbAction, SetDbAction},
+// Every published property of the form windows (dbAction, the dbOn handler names, Caption,
+// the window attributes) through the meta-object.
+const PublishedRow kPublished[] = {
+    {"TAForm", &TAForm::staticMetaObject},
 };
 
 } // namespace
@@ -34,7 +24,7 @@ const PropertyRow kProperties[] = {
 const Group kFormClassesGroup{
     .name = "form classes",
     .classes = kClasses,
-    .properties = kProperties,
+    .published = kPublished,
 };
 
 } // namespace quorix::script

@@ -71,8 +71,9 @@ template<typename T>
 T &Self(void *instance, const char *className)
 {
     T *object = nullptr;
-    if (instance && LiveObjects().count(instance))
-        object = dynamic_cast<T *>(static_cast<ServiceObject *>(ObjectOf(instance)));
+    QObject *live = IsObjectRef(instance) ? LiveObjectOf(instance) : nullptr;
+    if (live && LiveObjects().count(live))
+        object = dynamic_cast<T *>(static_cast<ServiceObject *>(live));
     if (!object)
         pascal::raiseError(QStringLiteral("Access violation: the %1 object does not exist (freed or never created)")
                                .arg(QLatin1String(className)),
@@ -99,10 +100,11 @@ Value FreeObject(ScriptHost &, HostCall &call)
     // Free of nil does nothing; Free of an object freed before is an error like any other call.
     if (!call.instance)
         return {};
-    if (!LiveObjects().count(call.instance))
+    QObject *live = IsObjectRef(call.instance) ? LiveObjectOf(call.instance) : nullptr;
+    if (!live || !LiveObjects().count(live))
         pascal::raiseError(QStringLiteral("Access violation: the %1 object was already freed").arg(call.className),
                            QStringLiteral("EAccessViolation"));
-    delete static_cast<ServiceObject *>(ObjectOf(call.instance));
+    delete static_cast<ServiceObject *>(live);
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "pascal/Engine.h"
 #include "pascal/Registry.h"
 #include "script/Groups.h"
+#include "script/ObjectModel.h"
 #include "script/ScriptHost.h"
 
 #include <QSet>
@@ -15,7 +16,10 @@ std::span<const Group *const> Groups()
     // (ancestors before descendants), the global functions last.
     static const Group *const groups[] = {
         &kTypesGroup,
+        &kStandardClassesGroup,
         &kFormClassesGroup,
+        &kControlClassesGroup,
+        &kGridClassesGroup,
         &kControlEventsGroup,
         &kServiceClassesGroup,
         &kTextFunctionsGroup,
@@ -47,6 +51,13 @@ public:
                   r.name);
         for (const ClassRow &r : g.classes)
             declareClass(QLatin1String(r.name), QLatin1String(r.ancestor));
+        for (const PublishedRow &r : g.published) {
+            pascal::ClassInfo *cls = classOf(r.className, r.className);
+            if (!cls)
+                continue;
+            for (const QString &e : PublishProperties(m_host, cls, r.meta))
+                fail(r.className, e);
+        }
         for (const MethodRow &r : g.methods) {
             pascal::ClassInfo *cls = classOf(r.className, r.declaration);
             if (!cls)
@@ -128,7 +139,11 @@ private:
         }
         // Unknown, or a standard-library class the host extends: the host's class hides it and
         // keeps the library's members as its ancestor.
-        m_engine.addClass(name, ancestor.isEmpty() ? (cls ? cls->name : QString()) : ancestor);
+        pascal::ClassInfo *added = m_engine.addClass(name, ancestor.isEmpty() ? (cls ? cls->name : QString()) : ancestor);
+        // The host's components are Qt objects: Free (and FreeAndNil) of any of them frees
+        // the object behind the reference.
+        if (name.compare(QLatin1String("TComponent"), Qt::CaseInsensitive) == 0)
+            m_engine.setDestructor(added, [](void *instance) { FreeObject(instance); });
     }
 
     pascal::ClassInfo *classOf(const char *className, const char *row)

@@ -8,6 +8,7 @@
 
 #include "pascal/Types.h"
 #include "pascal/Value.h"
+#include "script/ObjectRef.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,7 @@
 #include <span>
 
 class QObject;
+struct QMetaObject;
 
 namespace quorix::script {
 
@@ -24,9 +26,9 @@ using pascal::HostCall;
 using pascal::Value;
 
 // A routine, method, constructor or indexed property. `call.instance` is the object (null for
-// a global function); instances of the engine's Qt-backed classes are `QObject *` (see
-// ObjectOf). `call.args` holds the arguments in declaration order, defaults filled; assign to
-// an element to write a `var` argument back. Raise a script error with pascal::raiseError.
+// a global function); for the engine's Qt-backed classes ObjectOf(call.instance) gives the
+// QObject (and raises the script error for a freed one). `call.args` holds the arguments in
+// declaration order, defaults filled; assign to an element to write a `var` argument back. Raise a script error with pascal::raiseError.
 using Routine = Value (*)(ScriptHost &host, HostCall &call);
 // Reads or writes one property of an instance.
 using Getter = Value (*)(ScriptHost &host, void *instance, const QString &property);
@@ -93,6 +95,15 @@ struct EventRow {
     const char *name;
     const char *eventType;
 };
+// The published properties of a Qt class: every Q_PROPERTY the engine's own classes declare
+// (those of quorix:: meta-objects in the chain, not Qt's) becomes a property of the script
+// class, read and written through the meta-object with the forms.xml conversions (numbers,
+// Booleans, text, enumerations as integers, dates as TDateTime, objects as references).
+// Registered right after the group's classes, before its other members.
+struct PublishedRow {
+    const char *className;
+    const QMetaObject *meta;
+};
 // A global object: the instance is asked for when the group is registered.
 struct ObjectRow {
     const char *name;
@@ -109,6 +120,7 @@ struct Group {
     std::span<const ConstRow> constants;
     std::span<const TextConstRow> textConstants;
     std::span<const ClassRow> classes;
+    std::span<const PublishedRow> published;
     std::span<const MethodRow> methods;
     std::span<const PropertyRow> properties;
     std::span<const IndexedPropertyRow> indexedProperties;
@@ -125,9 +137,8 @@ std::span<const Group *const> Groups();
 // engine's own tables (the test over all groups keeps the list empty).
 QStringList RegisterAll(ScriptHost &host);
 
-// The QObject behind an instance pointer of an engine class (null for nil).
-inline QObject *ObjectOf(void *instance) { return static_cast<QObject *>(instance); }
-// The instance pointer of a Qt object, as registrations and Value::fromObject expect it.
-inline void *InstanceOf(QObject *object) { return static_cast<void *>(object); }
+// Instances of the engine's Qt-backed classes: InstanceOf(QObject *) gives the pointer a
+// script value carries, ObjectOf(instance) the live QObject (a script error when it was
+// freed). See ObjectRef.h.
 
 } // namespace quorix::script

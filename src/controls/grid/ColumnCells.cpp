@@ -172,7 +172,11 @@ void ColumnCells::resize(int rows)
     }
     if (m_fallback)
         m_fallback->resize(rows);
+    if (!m_lookIndex.empty())
+        m_lookIndex.resize(size_t(rows), -1);
     if (rows == 0) {
+        m_lookIndex = {};
+        m_looks = {};
         m_text.clear();
         m_numbers = {};
         m_indexes = {};
@@ -210,6 +214,8 @@ void ColumnCells::insert(int row, int count)
     }
     if (m_fallback)
         m_fallback->insert(row, count);
+    if (!m_lookIndex.empty())
+        insertInto<qint32>(m_lookIndex, row, count, -1);
     m_size += count;
 }
 
@@ -227,6 +233,8 @@ void ColumnCells::erase(int row, int count)
     }
     if (m_fallback)
         m_fallback->erase(row, count);
+    if (!m_lookIndex.empty())
+        eraseFrom(m_lookIndex, row, count);
     m_size -= count;
 }
 
@@ -244,6 +252,27 @@ void ColumnCells::permute(const std::vector<int> &order)
     }
     if (m_fallback)
         m_fallback->permute(order);
+    if (!m_lookIndex.empty())
+        permuteVector(m_lookIndex, order);
+}
+
+const ColumnCells::CellLook *ColumnCells::look(int row) const
+{
+    if (size_t(row) >= m_lookIndex.size() || m_lookIndex[size_t(row)] < 0)
+        return nullptr;
+    return &m_looks[size_t(m_lookIndex[size_t(row)])];
+}
+
+ColumnCells::CellLook &ColumnCells::lookForUpdate(int row)
+{
+    if (m_lookIndex.empty())
+        m_lookIndex.assign(size_t(m_size), -1);
+    qint32 &i = m_lookIndex[size_t(row)];
+    if (i < 0) {
+        i = qint32(m_looks.size());
+        m_looks.emplace_back();
+    }
+    return m_looks[size_t(i)];
 }
 
 bool ColumnCells::isEmpty(int row) const

@@ -3,6 +3,7 @@
 #include "controls/grid/GridTypes.h"
 
 #include <QByteArrayView>
+#include <QColor>
 #include <QString>
 
 #include <cstddef>
@@ -81,6 +82,17 @@ public:
 
     std::size_t memoryBytes() const;
 
+    // The look a script gave one cell: background and text colour (invalid: the grid's),
+    // font style bits (bold 1, italic 2, underline 4, strike-out 8), hint. Kept only for the
+    // cells that have one; it moves with its row.
+    struct CellLook {
+        QColor color, textColor;
+        int fontStyle = 0;
+        QString hint;
+    };
+    const CellLook *look(int row) const;
+    CellLook &lookForUpdate(int row);
+
 private:
     void clearFallback(int row);
 
@@ -91,6 +103,8 @@ private:
     std::vector<qint32> m_indexes;
     std::vector<qint8> m_flags;
     std::unique_ptr<TextCells> m_fallback;
+    std::vector<qint32> m_lookIndex; // per row, -1 none; empty until a cell gets a look
+    std::vector<CellLook> m_looks;
 };
 
 } // namespace quorix

@@ -4,7 +4,10 @@
 #include "controls/grid/GridTypes.h"
 #include "core/FormatSettings.h"
 
+#include <QColor>
 #include <QPixmap>
+
+#include <optional>
 #include <QString>
 
 #include <vector>
@@ -41,6 +44,10 @@ public:
     QString footerTextBefore, footerTextAfter;
     QString footerFormat;
     Qt::Alignment footerAlignment = Qt::AlignLeft;
+    // A value set from outside in place of the formula's (until the footer is calculated).
+    std::optional<double> footerFixed;
+    // Background of the column's cells that have no colour of their own; invalid: the grid's.
+    QColor color;
 
     // Input line: the value typed for a new record, and a hint shown while it is empty.
     QString InputValue;

@@ -4,6 +4,7 @@
 #include "core/Engine.h"
 
 #include <QDate>
+#include <QFont>
 #include <QSet>
 
 #include <algorithm>
@@ -71,6 +72,26 @@ void GridModel::removeColumn(int index)
     m_columns.erase(m_columns.begin() + index);
     if (!updating())
         endRemoveColumns();
+    emit contentChanged();
+}
+
+void GridModel::moveColumn(int from, int to)
+{
+    const int n = int(m_columns.size());
+    if (from < 0 || from >= n)
+        return;
+    to = std::clamp(to, 0, n - 1);
+    if (to == from)
+        return;
+    // beginMoveColumns names the position before which the column lands.
+    const bool notify = !updating();
+    if (notify && !beginMoveColumns({}, from, from, {}, to > from ? to + 1 : to))
+        return;
+    auto column = std::move(m_columns[size_t(from)]);
+    m_columns.erase(m_columns.begin() + from);
+    m_columns.insert(m_columns.begin() + to, std::move(column));
+    if (notify)
+        endMoveColumns();
     emit contentChanged();
 }
 
@@ -331,6 +352,11 @@ double GridModel::footerValue(int column, bool *defined) const
     if (column < 0 || column >= columnCount())
         return 0;
     const GridColumn &c = *m_columns[size_t(column)];
+    if (c.footerFixed) {
+        if (defined)
+            *defined = true;
+        return *c.footerFixed;
+    }
     const FooterFormula formula = c.footerFormula;
     if (formula == FooterFormula::None)
         return 0;
@@ -449,6 +475,31 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
                 return c.pictures[size_t(i)];
         }
         return {};
+    case Qt::BackgroundRole: {
+        const ColumnCells::CellLook *look = c.cells().look(row);
+        if (look && look->color.isValid())
+            return look->color;
+        return c.color.isValid() ? QVariant(c.color) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+        const ColumnCells::CellLook *look = c.cells().look(row);
+        return look && look->textColor.isValid() ? QVariant(look->textColor) : QVariant();
+    }
+    case Qt::FontRole: {
+        const ColumnCells::CellLook *look = c.cells().look(row);
+        if (!look || look->fontStyle == 0)
+            return {};
+        QFont f;
+        f.setBold(look->fontStyle & 1);
+        f.setItalic(look->fontStyle & 2);
+        f.setUnderline(look->fontStyle & 4);
+        f.setStrikeOut(look->fontStyle & 8);
+        return f;
+    }
+    case Qt::ToolTipRole: {
+        const ColumnCells::CellLook *look = c.cells().look(row);
+        return look && !look->hint.isEmpty() ? QVariant(look->hint) : QVariant();
+    }
     default: return {};
     }
 }

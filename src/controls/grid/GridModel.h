@@ -30,6 +30,8 @@ public:
     GridColumn &addColumn(ColumnKind kind);
     GridColumn &insertColumn(int index, ColumnKind kind);
     void removeColumn(int index);
+    // Moves a column with its cells to position to (clamped).
+    void moveColumn(int from, int to);
     void clearColumns();
     // Tells views that a column's look (caption, format, items, alignment) changed.
     void columnChanged(int index);
