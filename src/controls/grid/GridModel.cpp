@@ -122,10 +122,10 @@ int GridModel::addRows(int count)
     return first;
 }
 
-void GridModel::insertRows(int row, int count)
+bool GridModel::insertRows(int row, int count, const QModelIndex &parent)
 {
-    if (count <= 0)
-        return;
+    if (count <= 0 || parent.isValid())
+        return false;
     row = std::clamp(row, 0, m_rows);
     if (!updating())
         beginInsertRows({}, row, row + count - 1);
@@ -139,12 +139,13 @@ void GridModel::insertRows(int row, int count)
     if (!updating())
         endInsertRows();
     emit contentChanged();
+    return true;
 }
 
-void GridModel::removeRows(int row, int count)
+bool GridModel::removeRows(int row, int count, const QModelIndex &parent)
 {
-    if (row < 0 || count <= 0 || row >= m_rows)
-        return;
+    if (row < 0 || count <= 0 || row >= m_rows || parent.isValid())
+        return false;
     count = std::min(count, m_rows - row);
     if (!updating())
         beginRemoveRows({}, row, row + count - 1);
@@ -154,6 +155,7 @@ void GridModel::removeRows(int row, int count)
     if (!updating())
         endRemoveRows();
     emit contentChanged();
+    return true;
 }
 
 void GridModel::clearRows()

@@ -40,8 +40,10 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     // Appends empty rows; returns the index of the first new one.
     int addRows(int count);
-    void insertRows(int row, int count);
-    void removeRows(int row, int count);
+    // The model's own row virtuals: a table has no children, so a valid parent inserts or
+    // removes nothing and answers false.
+    bool insertRows(int row, int count, const QModelIndex &parent = {}) override;
+    bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
     void clearRows();
     void reserveRows(int rows);
 

@@ -2,6 +2,7 @@
 
 #include "TestEngine.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -150,4 +151,56 @@ TEST(GridModel, BatchedUpdatesResetViewsOnceAndNotEmptyMarks)
     EXPECT_EQ(model.cellText(0, 5), QStringLiteral("0"));
     model.setCellNotEmpty(0, 7); // a cell with a value keeps it
     EXPECT_EQ(model.cellText(0, 7), QStringLiteral("7"));
+}
+
+namespace {
+
+// Collects what QAbstractItemModelTester reports about a model breaking the model contract.
+struct ModelTestWarnings {
+    static inline QStringList messages;
+    QtMessageHandler previous;
+    ModelTestWarnings()
+    {
+        messages.clear();
+        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context,
+                                             const QString &text) {
+            if (context.category && QByteArray(context.category).startsWith("qt.modeltest"))
+                messages << text;
+        });
+    }
+    ~ModelTestWarnings() { qInstallMessageHandler(previous); }
+};
+
+} // namespace
+
+// Every change a grid makes to its model (rows, columns, cells, sorting, batches) keeps the
+// contract views rely on, as Qt's model tester checks it after each signal.
+TEST(GridModel, KeepsTheItemModelContractThroughEveryKindOfChange)
+{
+    test::TestEngine te;
+    ModelTestWarnings warnings;
+    Table t{{"b", "2", "02.01.2020"}, {"a", "1", "01.01.2020"}};
+    QAbstractItemModelTester tester(&t.model,
+                                    QAbstractItemModelTester::FailureReportingMode::Warning);
+
+    EXPECT_TRUE(t.model.insertRows(1, 3));
+    EXPECT_FALSE(t.model.insertRows(0, 1, t.model.index(0, 0))); // a table has no children
+    EXPECT_FALSE(t.model.insertRows(0, 0));
+    EXPECT_TRUE(t.model.removeRows(0, 2));
+    EXPECT_FALSE(t.model.removeRows(10, 1));
+    EXPECT_EQ(t.model.rowCount(), 3);
+    t.model.setCellValue(0, 0, u"c");
+    t.model.sort(0, Qt::DescendingOrder);
+    t.model.insertColumn(1, ColumnKind::Text);
+    t.model.removeColumn(0);
+    t.model.beginUpdate();
+    t.model.addRows(100);
+    t.model.setCellValue(0, 50, u"x");
+    t.model.endUpdate();
+    EXPECT_EQ(t.model.rowCount(), 103);
+    t.model.clearRows();
+    t.model.clearColumns();
+    EXPECT_EQ(t.model.columnCount(), 0);
+
+    EXPECT_TRUE(warnings.messages.isEmpty()) << warnings.messages.join('\n').toStdString();
 }
