@@ -162,8 +162,41 @@ QString ScriptType(ScriptHost &host, const QMetaProperty &p, Kind *kind)
     return {};
 }
 
+// Reads a property of a plain type straight into a value of that type, without the QVariant
+// that QMetaProperty::read builds (the hot path of Edit.Text and the like).
+template<typename T>
+T ReadDirect(const Published &p, QObject *o)
+{
+    T value{};
+    QVariant unused;
+    int status = -1;
+    void *argv[] = {&value, &unused, &status};
+    // The declaring class's own static call, not the chain of virtual qt_metacall.
+    const QMetaObject *owner = p.prop.enclosingMetaObject();
+    if (owner->d.static_metacall)
+        owner->d.static_metacall(o, QMetaObject::ReadProperty, p.prop.propertyIndex() - owner->propertyOffset(), argv);
+    else
+        QMetaObject::metacall(o, QMetaObject::ReadProperty, p.prop.propertyIndex(), argv);
+    return value;
+}
+
 Value Read(ScriptHost &host, const Published &p, QObject *o)
 {
+    switch (p.prop.metaType().id()) {
+    case QMetaType::QString:
+        if (p.kind == Kind::String)
+            return Value::fromString(ReadDirect<QString>(p, o));
+        break;
+    case QMetaType::Int:
+        if (p.kind == Kind::Int)
+            return Value::fromInt(ReadDirect<int>(p, o));
+        break;
+    case QMetaType::Bool:
+        return Value::fromBool(ReadDirect<bool>(p, o));
+    case QMetaType::Double:
+        return Value::fromDouble(ReadDirect<double>(p, o));
+    default: break;
+    }
     const QVariant v = p.prop.read(o);
     switch (p.kind) {
     case Kind::Bool: return Value::fromBool(v.toBool());
