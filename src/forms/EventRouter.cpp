@@ -40,8 +40,9 @@ void EventRouter::OnGridColumnResize(QObject *, int) {}
 void EventRouter::OnGridFooterClick(QObject *, int) {}
 void EventRouter::OnGridHeaderClick(QObject *, int) {}
 void EventRouter::OnGridHeaderDoubleClick(QObject *, int) {}
-void EventRouter::OnGridLoadProgress(QObject *, int) {}
+void EventRouter::OnGridLoadProgress(QObject *, int, int) {}
 void EventRouter::OnGridSortColumn(QObject *, int, bool) {}
+void EventRouter::OnGridAfterEdit(QObject *, int, int, const QString &) {}
 void EventRouter::DoOnGridChange(QObject *) {}
 
 } // namespace quorix

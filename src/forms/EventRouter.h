@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QString>
 #include <Qt>
 
 class QObject;
@@ -12,9 +13,10 @@ enum class CloseAction { caNone, caHide, caFree, caMinimize };
 
 // The main window's shared event handlers: every event of every form and control reaches one
 // of these entry points, with its sender and the event's arguments. Key codes are Qt key
-// codes; coordinates are relative to the sender. A handler may clear key (0 or a null
-// character) to swallow the key, clear allowChange to keep the current page, and set action
-// to caNone to keep a form open. The engine's behaviour for each handler (actions, dictionary
+// codes (a letter typed in another layout arrives as the Latin key at its place); coordinates
+// are relative to the sender. A handler may clear key (0 or a null character) to swallow the
+// key, or change it: the control then gets the changed key instead. It may clear allowChange
+// to keep the current page, and set action to caNone to keep a form open. The engine's behaviour for each handler (actions, dictionary
 // links, script calls) lives in the modules that subclass this; the base does nothing.
 class EventRouter {
 public:
@@ -61,8 +63,10 @@ public:
     virtual void OnGridFooterClick(QObject *sender, int column);
     virtual void OnGridHeaderClick(QObject *sender, int column);
     virtual void OnGridHeaderDoubleClick(QObject *sender, int column);
-    virtual void OnGridLoadProgress(QObject *sender, int row);
+    virtual void OnGridLoadProgress(QObject *sender, int first, int second);
     virtual void OnGridSortColumn(QObject *sender, int column, bool ascending);
+    // A cell edit was written (no configured handler; scripts may assign their own).
+    virtual void OnGridAfterEdit(QObject *sender, int column, int row, const QString &value);
     // Not bound to a widget event: a grid's two fill operations call it as their last step.
     virtual void DoOnGridChange(QObject *sender);
 };

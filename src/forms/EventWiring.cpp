@@ -13,8 +13,10 @@
 #include "controls/TdbStringGridEx.h"
 #include "forms/EventRouter.h"
 #include "forms/TAForm.h"
+#include "core/VirtualKeys.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -78,12 +80,13 @@ protected:
 private:
     bool isFromChildControl(QObject *watched, const QPointF &pos) const;
     QPoint targetPos(QObject *watched, const QPointF &pos) const;
-    bool handleKey(QKeyEvent *event, bool release);
+    bool handleKey(QObject *watched, QKeyEvent *event, bool release);
 
     QWidget *m_target;
     std::shared_ptr<EventRouterSlot> m_slot;
     unsigned m_wires;
     bool m_focused = false;
+    bool m_redelivering = false;
     QEvent::Type m_lastType = QEvent::None;
     quint64 m_lastTimestamp = 0;
     QObject *m_lastWatched = nullptr;
@@ -111,16 +114,35 @@ QPoint EventBridge::targetPos(QObject *watched, const QPointF &pos) const
     return w->mapTo(m_target, pos.toPoint());
 }
 
-bool EventBridge::handleKey(QKeyEvent *event, bool release)
+// The key the handlers see: a letter or digit typed in a non-Latin layout is the Latin key at
+// its place (as the desktop platform's virtual keys are), where the window system says which
+// physical key it was.
+int RoutedKey(const QKeyEvent *event)
 {
+    const int key = event->key();
+    if (key > 0xff && key < Qt::Key_Escape && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (const int physical = PhysicalKey(event->nativeScanCode()))
+            return physical;
+    }
+    return key;
+}
+
+bool EventBridge::handleKey(QObject *watched, QKeyEvent *event, bool release)
+{
+    // The changed key this bridge hands on passes untouched.
+    if (m_redelivering)
+        return false;
     EventRouter *r = router();
     if (!r)
         return false;
-    int key = event->key();
+    const int routedKey = RoutedKey(event);
+    int key = routedKey;
     const Qt::KeyboardModifiers shift = event->modifiers();
+    QPointer<QObject> target(watched);
     // A form that previews keys sees them before its focused control.
     auto *form = qobject_cast<TAForm *>(m_target->window());
-    if (form && form != m_target && form->keyPreview()) {
+    const bool preview = form && form != m_target && form->keyPreview();
+    if (preview) {
         if (release)
             r->OnDefaultKeyUp(form, key, shift);
         else
@@ -128,26 +150,38 @@ bool EventBridge::handleKey(QKeyEvent *event, bool release)
         if (key == 0)
             return true;
     }
-    if (release) {
+    if (release)
         r->OnDefaultKeyUp(m_target, key, shift);
-        return key == 0;
-    }
-    r->OnDefaultKeyDown(m_target, key, shift);
-    if (key == 0)
+    else
+        r->OnDefaultKeyDown(m_target, key, shift);
+    if (key == 0 || !target)
         return true;
-    const QString text = event->text();
-    if (!text.isEmpty()) {
+    QString text = event->text();
+    if (!release && !text.isEmpty()) {
         QChar c = text.at(0);
-        if (form && form != m_target && form->keyPreview()) {
+        const QChar typed = c;
+        if (preview) {
             r->OnDefaultKeyPress(form, c);
             if (c.isNull())
                 return true;
         }
         r->OnDefaultKeyPress(m_target, c);
-        if (c.isNull())
+        if (c.isNull() || !target)
             return true;
+        if (c != typed)
+            text = QString(c);
     }
-    return false;
+    if (key == routedKey && text == event->text())
+        return false;
+    // A handler changed the key: the control gets the changed key in place of the typed one.
+    const int deliveredKey = key == routedKey ? event->key() : key;
+    QKeyEvent changed(event->type(), deliveredKey, event->modifiers(), event->nativeScanCode(),
+                      event->nativeVirtualKey(), event->nativeModifiers(), text, event->isAutoRepeat(),
+                      ushort(event->count()));
+    m_redelivering = true;
+    QCoreApplication::sendEvent(target, &changed);
+    m_redelivering = false;
+    return true;
 }
 
 bool EventBridge::eventFilter(QObject *watched, QEvent *event)
@@ -240,13 +274,14 @@ bool EventBridge::eventFilter(QObject *watched, QEvent *event)
             if (focus && focus != m_target)
                 return false;
         }
-        return handleKey(static_cast<QKeyEvent *>(event), type == QEvent::KeyRelease);
+        return handleKey(watched, static_cast<QKeyEvent *>(event), type == QEvent::KeyRelease);
     case QEvent::Resize:
         if (watched == m_target && (m_wires & wResize))
             r->OnDefaultResize(m_target);
         return false;
     case QEvent::Show:
-        if (watched == m_target && (m_wires & wShow))
+        // A window restored from the task bar is not shown anew.
+        if (watched == m_target && (m_wires & wShow) && !event->spontaneous())
             r->OnDefaultShow(m_target);
         return false;
     case QEvent::Close:
@@ -411,7 +446,13 @@ void ConnectControlEvents(QWidget *control, ControlKind kind, TAForm *main)
         QObject::connect(grid, &TdbStringGridEx::footerClick, control,
                          route(main, [control](EventRouter *r, int c) { r->OnGridFooterClick(control, c); }));
         QObject::connect(grid, &TdbStringGridEx::loadProgress, control,
-                         route(main, [control](EventRouter *r, int row) { r->OnGridLoadProgress(control, row); }));
+                         route(main, [control](EventRouter *r, int first, int second) {
+                             r->OnGridLoadProgress(control, first, second);
+                         }));
+        QObject::connect(grid, &DataGrid::afterEdit, control,
+                         route(main, [control](EventRouter *r, int c, int row, const QString &value) {
+                             r->OnGridAfterEdit(control, c, row, value);
+                         }));
         break;
     }
     case ControlKind::Label:

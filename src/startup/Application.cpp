@@ -16,6 +16,7 @@
 #include "forms/PictureArchive.h"
 #include "forms/TfrmQuorixAbout.h"
 #include "controls/TfrmQuorixImageViewer.h"
+#include "script/EventRouting.h"
 #include "script/ScriptHost.h"
 #include "settings/ConnectionSettings.h"
 #include "settings/GridLayout.h"
@@ -57,8 +58,9 @@ Application::Application(Engine &engine) : m_engine(engine)
     QObject::connect(main->mniSettings(), &QAction::triggered, main,
                      [this] { m_engine.dialogs().showModal(m_windows.options); });
     main->setOnClose([this] { FormClose(); });
-    // Buttons and dictionary combo boxes of every form act through the record actions.
-    auto router = std::make_unique<ActionRouter>(engine, main);
+    // Every event of every form reaches the script through the shared handlers; buttons and
+    // dictionary combo boxes act through the record actions.
+    auto router = std::make_unique<script::EventRouting>(engine, main);
     router->actions().setProjectForms([main] { return main->projectForms(); });
 
     // FormCreate: the one script host; the record actions call the script through it.
@@ -69,6 +71,7 @@ Application::Application(Engine &engine) : m_engine(engine)
     context.actions = &router->actions();
     m_script = std::make_unique<script::ScriptHost>(std::move(context));
     router->actions().setScriptCall(m_script.get());
+    router->setHost(m_script.get());
     main->setSharedHandlers(std::move(router));
 }
 
@@ -90,8 +93,10 @@ void Application::runScript()
 Application::~Application()
 {
     // The handlers stop calling the script before the host goes.
-    if (auto *router = dynamic_cast<ActionRouter *>(m_windows.main->eventRouter()))
+    if (auto *router = dynamic_cast<script::EventRouting *>(m_windows.main->eventRouter())) {
         router->actions().setScriptCall(nullptr);
+        router->setHost(nullptr);
+    }
     m_script.reset();
     // the windows have no Qt parent; they go with the run, the main window last
     delete m_windows.mysqlLogin;
@@ -311,6 +316,9 @@ QList<QWidget *> Application::projectForms() const
 
 void Application::FormClose()
 {
+    // 1. The script's close handler of the main window; it cannot keep the window open.
+    if (auto *router = dynamic_cast<script::EventRouting *>(m_windows.main->eventRouter()))
+        router->MainWindowClose();
     SaveGridColumns(m_engine, SettingsIniPath(m_engine), projectForms());
     m_engine.database().DisconnectMySQL();
     m_engine.database().FreeReportResults();
@@ -378,13 +386,15 @@ InitOutcome Session::Start()
             router->DoOnGridChange(grid);
     });
     actions::InstallGridActions(QApplication::topLevelWidgets(), m_gridActions.get());
-    if (auto *router = dynamic_cast<ActionRouter *>(main->eventRouter()))
-        ConnectSearches(router->actions(), gridSearch, *m_gridActions);
     Engine *engine = &m_engine;
-    main->setOnFirstShow([main, &gridSearch, engine] {
-        actions::RunAutoExecuteSearches(main, gridSearch, *engine);
-        QTimer::singleShot(0, main, [main] { runDiagnostics(main); });
-    });
+    if (auto *router = dynamic_cast<script::EventRouting *>(main->eventRouter())) {
+        ConnectSearches(router->actions(), gridSearch, *m_gridActions);
+        // Every showing of the main window runs the searches of its auto-executing grids.
+        router->setAutoSearch([&gridSearch, engine](QWidget *window) {
+            actions::RunAutoExecuteSearches(window, gridSearch, *engine);
+        });
+    }
+    main->setOnFirstShow([main] { QTimer::singleShot(0, main, [main] { runDiagnostics(main); }); });
     Application *run = m_run.get();
     main->setOnClose([run] { run->FormClose(); });
     main->show();

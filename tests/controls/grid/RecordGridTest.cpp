@@ -70,7 +70,7 @@ TEST(RecordGrid, ForeignKeyTableAndNameOfTheGeneralTable)
     }
 }
 
-TEST(RecordGrid, CopyRowCopyAllAndCtrlClick)
+TEST(RecordGrid, CopyRowAndCopyAll)
 {
     Products p;
     QClipboard *clipboard = QApplication::clipboard();
@@ -85,14 +85,7 @@ TEST(RecordGrid, CopyRowCopyAllAndCtrlClick)
     p.grid->CopyAll(); // every row, without the id column
     EXPECT_EQ(clipboard->text(), QStringLiteral("xab\t1.5\r\nabc\t2\r\nzz\t\r\n"));
 
-    p.form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p.form));
-    const QRect cell = p.grid->visualRect(p.grid->gridModel().index(1, 1));
-    const QPoint at = p.grid->viewport()->mapTo(p.grid, cell.center());
-    p.grid->StringGridMouseDown(p.grid, Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
-    EXPECT_EQ(clipboard->text(), QStringLiteral("xab\t1.5\r\nabc\t2\r\nzz\t\r\n"));
-    p.grid->StringGridMouseDown(p.grid, Qt::LeftButton, Qt::ControlModifier, at.x(), at.y());
-    EXPECT_EQ(clipboard->text(), QStringLiteral("2"));
+    // Ctrl+click on a cell is the event routing's (tests/script/EventRoutingTest.cpp).
 }
 
 TEST(RecordGrid, FindCyclesThroughTheMatches)
@@ -122,11 +115,11 @@ TEST(RecordGrid, FindCyclesThroughTheMatches)
     ASSERT_TRUE(p.grid->FindNext(QStringLiteral("ab"), false));
     EXPECT_EQ(p.grid->currentIndex().row(), 0);
 
-    // Ctrl+F opens the dialog
+    // the menu entry opens a new dialog (Ctrl+F on the grid is the event routing's)
     GridFindDialog *first = p.grid->findDialog();
-    int key = Qt::Key_F;
-    p.grid->StringGridKeyDown(p.grid, key, Qt::ControlModifier);
+    p.grid->dbPopupMenu()->findChild<QAction *>(QStringLiteral("mniFind"))->trigger();
     EXPECT_NE(p.grid->findDialog(), first);
+    EXPECT_TRUE(p.grid->findDialog()->isVisible());
 }
 
 TEST(RecordGrid, PopupMenuEntriesAndDelete)
@@ -166,7 +159,7 @@ TEST(RecordGrid, ColumnCaptionsAndClear)
     EXPECT_EQ(p.grid->rowCount(), 0);
 }
 
-TEST(RecordGrid, EnterEndsAnEditOrIsLeftToShowTheRecord)
+TEST(RecordGrid, EnterInTheCellEditorEndsTheEdit)
 {
     Products p;
     p.form.show();
@@ -177,14 +170,10 @@ TEST(RecordGrid, EnterEndsAnEditOrIsLeftToShowTheRecord)
     auto *editor = p.grid->viewport()->findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("changed"));
-    QChar key = QLatin1Char('\r');
-    p.grid->StringGridKeyPress(p.grid, key);
-    EXPECT_EQ(key, QChar(0)); // consumed
+    QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_FALSE(p.grid->isEditing());
     EXPECT_EQ(p.grid->cellText(0, 0), QStringLiteral("changed"));
-    QChar other = QLatin1Char('a');
-    p.grid->StringGridKeyPress(p.grid, other);
-    EXPECT_EQ(other, QLatin1Char('a'));
+    // Enter outside an edit shows the record (the event routing's, see EventRoutingTest).
 }
 
 TEST(RecordGrid, DelKeyDeletesOnlyWhenTheEntryIsOffered)

@@ -78,24 +78,21 @@ TEST(TdbStringGridEx, ShowRecordPressesTheFormsShowRecordButtonsForThisGrid)
     QSignalSpy otherCase(button("bShowCase", vcl::adbShowRecord, "grdorders"), &QAbstractButton::clicked);
     QSignalSpy otherAction(button("bSearch", vcl::adbSearch, "grdOrders"), &QAbstractButton::clicked);
 
-    grid->StringGridDblClick(grid, 0, 0);
-    EXPECT_EQ(mine.count(), 1);
-    QChar enter = QLatin1Char('\r');
-    grid->StringGridKeyPress(grid, enter); // Enter outside editing
-    EXPECT_EQ(mine.count(), 2);
+    // The pop-up menu's entry; a double click and Enter on a row come here through the event
+    // routing (tests/script/EventRoutingTest.cpp).
     grid->mniShowRecord()->trigger();
-    EXPECT_EQ(mine.count(), 3);
+    EXPECT_EQ(mine.count(), 1);
+    grid->ShowRecord();
+    EXPECT_EQ(mine.count(), 2);
     EXPECT_EQ(otherCase.count(), 0);
     EXPECT_EQ(otherAction.count(), 0);
 
     // a disabled show-record entry stops every way of showing the record
     grid->mniShowRecord()->setEnabled(false);
-    grid->StringGridDblClick(grid, 0, 0);
-    enter = QLatin1Char('\r');
-    grid->StringGridKeyPress(grid, enter);
-    EXPECT_EQ(mine.count(), 3);
+    grid->ShowRecord();
+    EXPECT_EQ(mine.count(), 2);
     // ... unless a script has put another entry first
     grid->dbPopupMenu()->insertAction(grid->mniShowRecord(), new QAction(QStringLiteral("Other"), grid->dbPopupMenu()));
-    grid->StringGridDblClick(grid, 0, 0);
-    EXPECT_EQ(mine.count(), 4);
+    grid->ShowRecord();
+    EXPECT_EQ(mine.count(), 3);
 }
