@@ -476,6 +476,13 @@ bool Engine::hasRoutine(const QString& name) const
     return program_ && routines_.contains(name.toUpper());
 }
 
+Value Engine::routine(const QString& name) const
+{
+    if (!program_) return Value::nil();
+    auto it = routines_.find(name.toUpper());
+    return it == routines_.end() ? Value::nil() : Value::fromProc(program_.get(), it.value());
+}
+
 Value Engine::global(const QString& name) const
 {
     if (!vm_) return Value();

@@ -110,6 +110,9 @@ public:
     bool hasRoutine(const QString& name) const;
     // The lines of a TStringList this engine's script created; false for any other value.
     bool stringListLines(const Value& list, QStringList& lines) const;
+    // The routine of that name as a procedure value for callProc (found once, called often);
+    // nil when the program has none.
+    Value routine(const QString& name) const;
     Value global(const QString& name) const;
 
     // ---- string lists shared with the host ----

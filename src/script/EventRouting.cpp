@@ -14,7 +14,9 @@
 #include "script/Registration.h"
 #include "script/ScriptHost.h"
 
+#include <QCalendarWidget>
 #include <QHash>
+#include <QTextCharFormat>
 #include <QMetaProperty>
 #include <QPointer>
 
@@ -208,7 +210,71 @@ bool DropDownOpen(const QWidget *picker)
 
 EventRouting::EventRouting(Engine &engine, TAForm *mainWindow) : ActionRouter(engine, mainWindow) {}
 
-EventRouting::~EventRouting() = default;
+EventRouting::~EventRouting()
+{
+    setHost(nullptr);
+}
+
+void EventRouting::setHost(ScriptHost *host)
+{
+    if (m_host)
+        m_host->events().setOnAssign({});
+    m_host = host;
+    if (!m_host)
+        return;
+    m_host->events().setOnAssign([this](QObject *object, const QString &event) {
+        if (event == QLatin1String("ONGETMONTHINFO"))
+            WatchMonthInfo(object);
+    });
+}
+
+void EventRouting::WatchMonthInfo(QObject *object)
+{
+    auto *calendar = qobject_cast<QCalendarWidget *>(object);
+    if (!calendar)
+        return;
+    // The connections end with this router (the main window releases it before its forms).
+    QObject *context = &m_connections;
+    if (!m_monthInfoWatched.contains(calendar)) {
+        m_monthInfoWatched.insert(calendar);
+        QObject::connect(calendar, &QObject::destroyed, context,
+                         [this, calendar] { m_monthInfoWatched.remove(calendar); });
+        QObject::connect(calendar, &QCalendarWidget::currentPageChanged, context,
+                         [this, calendar](int, int month) { MonthInfo(calendar, month); });
+    }
+    // The month shown now, once the assignment (inside the running script) is over.
+    QPointer<QCalendarWidget> guard(calendar);
+    QMetaObject::invokeMethod(
+        context,
+        [this, guard] {
+            if (guard)
+                MonthInfo(guard, guard->monthShown());
+        },
+        Qt::QueuedConnection);
+}
+
+void EventRouting::MonthInfo(QObject *object, int month)
+{
+    auto *calendar = qobject_cast<QCalendarWidget *>(object);
+    uint64_t mask = 0;
+    const bool called = calendar && assigned(
+        calendar, "OnGetMonthInfo",
+        [&](Value self) { return std::vector<Value>{std::move(self), Value::fromInt(month), Value::fromInt(0)}; },
+        [&](std::vector<Value> &args) {
+            if (const auto bits = AsInt(args[2], m_host->script().formatSettings()))
+                mask = uint64_t(*bits);
+        });
+    if (!called)
+        return;
+    // Bit 0 is the first day of the month.
+    const QDate first(calendar->yearShown(), calendar->monthShown(), 1);
+    for (int day = 0; day < first.daysInMonth(); ++day) {
+        const QDate date = first.addDays(day);
+        QTextCharFormat format = calendar->dateTextFormat(date);
+        format.setFontWeight((mask >> day) & 1 ? QFont::Bold : QFont::Normal);
+        calendar->setDateTextFormat(date, format);
+    }
+}
 
 template<typename MakeArgs>
 EventRouting::Flow EventRouting::configured(QObject *sender, unsigned classes, const char *property,

@@ -9,6 +9,9 @@
 #include "actions/RecordActions.h"
 #include "pascal/Value.h"
 
+#include <QObject>
+#include <QSet>
+
 #include <functional>
 #include <vector>
 
@@ -29,7 +32,7 @@ public:
     ~EventRouting() override;
 
     // No host: only the follow-ups run.
-    void setHost(ScriptHost *host) { m_host = host; }
+    void setHost(ScriptHost *host);
     // Runs the searches of a window's auto-executing grids (the main window's show).
     void setAutoSearch(std::function<void(QWidget *window)> search) { m_autoSearch = std::move(search); }
 
@@ -100,7 +103,14 @@ private:
     void Key(QObject *sender, const char *property, const char *event, int &key, Qt::KeyboardModifiers shift,
              bool up);
 
+    // A month calendar asks an assigned OnGetMonthInfo procedure for the bold days of every
+    // month it turns to.
+    void WatchMonthInfo(QObject *calendar);
+    void MonthInfo(QObject *calendar, int month);
+
     ScriptHost *m_host = nullptr;
+    QSet<const QObject *> m_monthInfoWatched;
+    QObject m_connections; // the context of the connections this router makes
     std::function<void(QWidget *)> m_autoSearch;
 };
 

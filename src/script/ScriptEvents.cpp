@@ -21,6 +21,8 @@ void ScriptEvents::assign(QObject *object, const QString &event, const pascal::V
                              m_watched.remove(object);
                          }));
     }
+    if (m_onAssign)
+        m_onAssign(object, key.event);
 }
 
 ScriptEvents::State ScriptEvents::state(const QObject *object, const QString &event) const

@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace quorix::script {
 
 class ScriptEvents {
@@ -28,6 +30,12 @@ public:
     // The assigned procedure, or nil.
     pascal::Value procedure(const QObject *object, const QString &event) const;
     bool empty() const { return m_assigned.isEmpty(); }
+    // Told of every assignment (the event's name in upper case), for events that need their
+    // platform side connected when a procedure is first assigned.
+    void setOnAssign(std::function<void(QObject *object, const QString &event)> notify)
+    {
+        m_onAssign = std::move(notify);
+    }
 
 private:
     struct Key {
@@ -39,6 +47,7 @@ private:
 
     QHash<Key, pascal::Value> m_assigned;
     QHash<const QObject *, QMetaObject::Connection> m_watched;
+    std::function<void(QObject *, const QString &)> m_onAssign;
 };
 
 } // namespace quorix::script

@@ -177,6 +177,7 @@ void ScriptHost::addForms()
 void ScriptHost::RunScript()
 {
     m_ran = false;
+    m_routines.clear();
     // 1.
     const QString folder = engine().ProjectFolder;
     // 2.
@@ -271,9 +272,15 @@ CallOutcome ScriptHost::finish(bool ok, QObject *owner)
 
 CallOutcome ScriptHost::Call(const QString &name, std::vector<pascal::Value> &args, QObject *owner)
 {
-    if (name.isEmpty() || !m_script.hasRoutine(name))
+    if (name.isEmpty() || !m_script.isCompiled())
         return CallOutcome::NotCalled;
-    return finish(m_script.call(name, args), owner);
+    // Handler names repeat for every event: each is looked up in the program once.
+    auto it = m_routines.constFind(name);
+    if (it == m_routines.constEnd())
+        it = m_routines.insert(name, m_script.routine(name));
+    if (it->type != pascal::VType::Proc)
+        return CallOutcome::NotCalled;
+    return finish(m_script.callProc(*it, args), owner);
 }
 
 CallOutcome ScriptHost::CallProc(const pascal::Value &proc, std::vector<pascal::Value> &args, QObject *owner)

@@ -6,6 +6,7 @@
 #include "pascal/Engine.h"
 #include "script/ScriptEvents.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -96,6 +97,7 @@ private:
     pascal::Engine m_script; // fsScript
     ScriptEvents m_events;
     QStringList m_registrationErrors;
+    QHash<QString, pascal::Value> m_routines; // names asked for: the routine, or nil
     bool m_ran = false;
 };
 

@@ -4,12 +4,15 @@
 #include "ScriptProject.h"
 
 #include "controls/TdbButton.h"
+#include "controls/TdbDateTimePicker.h"
 #include "controls/TdbEdit.h"
 #include "controls/TdbStringGridEx.h"
 #include "controls/grid/GridFindDialog.h"
 #include "db/Database.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
@@ -31,6 +34,8 @@ const char *kForms = R"(<?xml version="1.0" encoding="UTF-8"?>
     <TdbStringGrid Name="grid" Left="10" Top="72" Width="660" Height="300" TabOrder="6" dbGeneralTable="items" dbListFields="items.name,items.qty" dbListFieldsNames="Name,Qty" dbSortField="items.name" dbSortAsc="True" dbAutoExecute="True" dbOnKeyDown="GridKeyDown" dbOnCellClick="GridCellClick" dbOnChange="GridChange"/>
     <TdbButton Name="btnOpen" Caption="Open" Left="10" Top="380" Width="90" Height="26" TabOrder="7" dbActionType="adbShowRecord" dbFormName="frmItem" dbResultControl="grid"/>
     <TdbButton Name="btnNew" Caption="New" Left="110" Top="380" Width="90" Height="26" TabOrder="8" dbActionType="adbNewRecord" dbFormName="frmItem"/>
+    <TdbMonthCalendar Name="calDays" Left="350" Top="300" Width="220" Height="160" TabOrder="10"/>
+    <TdbDateTimePicker Name="dtPick" Kind="dtkDate" Left="220" Top="380" Width="120" Height="24" TabOrder="9" dbIncremSearch="btnSearch" dbOnChange="PickChange" dbOnCloseUp="PickCloseUp"/>
   </frmMain>
   <frmItem Caption="Item" Width="320" Height="200" dbOnShow="ItemShow" dbOnClose="ItemClose">
     <TdbEdit Name="edName" Left="10" Top="10" Width="150" Height="24" TabOrder="0" dbTable="items" dbField="name"/>
@@ -68,6 +73,12 @@ begin ShowMessage('close ' + Sender + ' ' + Action); end;
 
 procedure FindChange(Sender: String);
 begin ShowMessage('change ' + Sender); end;
+
+procedure PickChange(Sender: String);
+begin ShowMessage('pickchange ' + Sender); end;
+
+procedure PickCloseUp(Sender: String);
+begin ShowMessage('closeup ' + Sender); end;
 
 procedure SearchDone(Sender: String);
 begin ShowMessage('searched ' + Sender); end;
@@ -347,6 +358,35 @@ TEST_F(EventRoutingTest, TypingIntoASearchFilterRerunsTheSearch)
     EXPECT_EQ(gridNames(), QStringList({"apple", "apricot", "banana", "grape"}));
 }
 
+TEST_F(EventRoutingTest, DatePickerSearchesOnceAtCloseUpOfItsCalendar)
+{
+    auto *picker = p.control<TdbDateTimePicker>("frmMain", "dtPick");
+    picker->setFocus();
+    said();
+    // A change made in the field itself searches at once.
+    QTest::keyClick(picker, Qt::Key_Up);
+    EXPECT_EQ(said(), QStringList({"pickchange dtPick", "gridchange grid", "searched btnSearch"}));
+
+    // Through the drop-down calendar: changes while it is open, one search when it closes.
+    // A click on the arrow at the right end drops the calendar down.
+    QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier, QPoint(picker->width() - 6, picker->height() / 2));
+    QCalendarWidget *calendar = picker->calendarWidget();
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_TRUE(calendar->window()->isVisible());
+    auto *days = calendar->findChild<QAbstractItemView *>();
+    ASSERT_NE(days, nullptr);
+    QTest::keyClick(days, Qt::Key_Right);
+    QTest::keyClick(days, Qt::Key_Right);
+    QTest::keyClick(days, Qt::Key_Return);
+    EXPECT_FALSE(calendar->window()->isVisible());
+    const QStringList lines = said();
+    EXPECT_EQ(lines.count("searched btnSearch"), 1) << qPrintable(lines.join(" | "));
+    EXPECT_GE(lines.count("pickchange dtPick"), 1) << qPrintable(lines.join(" | "));
+    EXPECT_EQ(lines.mid(lines.indexOf("closeup dtPick")),
+              QStringList({"closeup dtPick", "gridchange grid", "searched btnSearch"}))
+        << qPrintable(lines.join(" | "));
+}
+
 TEST_F(EventRoutingTest, CancelInTheClickHandlerStopsTheSaveAndDbActionReachesShowAndClose)
 {
     int shown = 0;
@@ -466,8 +506,15 @@ begin
   frmMain.edQty.OnKeyPress := nil;
 end;
 
+procedure MyMonthInfo(Sender: TObject; Month: Cardinal; var MonthBoldInfo: Cardinal);
+begin
+  ShowMessage('monthinfo ' + IntToStr(Month));
+  MonthBoldInfo := 1 + 4;
+end;
+
 begin
   Saves := 0;
+  frmMain.calDays.OnGetMonthInfo := MyMonthInfo;
   frmMain.edKeys.OnKeyPress := MyPress;
   frmMain.edKeys.OnKeyDown := MyDown;
   frmMain.edFind.OnChange := nil;
@@ -520,6 +567,34 @@ TEST_F(AssignedHandlerTest, AssignedProceduresReplaceTheConfiguredHandlerAndItsF
     QTest::keyClicks(qty, "12");
     EXPECT_EQ(said(), QStringList({"reassigned 1"}));
     EXPECT_EQ(qty->text(), "12");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AssignedHandlerTest, MonthCalendarAsksTheAssignedProcedureForTheBoldDaysOfEveryMonth)
+{
+    auto *calendar = p.control<QCalendarWidget>("frmMain", "calDays");
+    ASSERT_NE(calendar, nullptr);
+    QCoreApplication::processEvents();
+    const auto bold = [&](int day) {
+        return calendar->dateTextFormat(QDate(calendar->yearShown(), calendar->monthShown(), day)).fontWeight()
+            == QFont::Bold;
+    };
+    const int month = calendar->monthShown();
+    EXPECT_TRUE(said().contains(QString("monthinfo %1").arg(month)));
+    EXPECT_TRUE(bold(1));
+    EXPECT_FALSE(bold(2));
+    EXPECT_TRUE(bold(3));
+    // The user turns to the next month: asked again for it.
+    auto *next = calendar->findChild<QWidget *>("qt_calendar_nextmonth");
+    ASSERT_NE(next, nullptr);
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(said(), QStringList({QString("monthinfo %1").arg(month % 12 + 1)}));
+    EXPECT_TRUE(bold(1));
+    EXPECT_TRUE(bold(3));
+    EXPECT_FALSE(bold(4));
 }
 
 } // namespace
