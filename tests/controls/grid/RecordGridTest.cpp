@@ -171,6 +171,7 @@ TEST(RecordGrid, EnterInTheCellEditorEndsTheEdit)
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("changed"));
     QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the editor closes once the key is through
     EXPECT_FALSE(p.grid->isEditing());
     EXPECT_EQ(p.grid->cellText(0, 0), QStringLiteral("changed"));
     // Enter outside an edit shows the record (the event routing's, see EventRoutingTest).
