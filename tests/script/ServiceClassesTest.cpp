@@ -2,6 +2,7 @@
 // TTurboSmsUa and TClickatellCom. The services' own cases are tested beside the services; these
 // tests prove what a script sees: the registered members, their arguments and results, and
 // their errors as script run-time errors.
+#include "FakeGateway.h"
 #include "ScriptProject.h"
 
 #include <QFile>
@@ -166,4 +167,172 @@ TEST(ScriptRegExp, AFreedObjectIsAnErrorNotACrash)
     EXPECT_TRUE(error.contains("Exception class: EAccessViolation")) << qPrintable(error);
 }
 
+// ---- SMS gateways ----
+
+class ScriptSms : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { gateway = new FakeGateway; }
+    static void TearDownTestSuite()
+    {
+        delete gateway;
+        gateway = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(gateway->ok()) << gateway->error().toStdString();
+        gateway->takeRequests();
+        // The gateways' addresses and the test CA come from settings.ini.
+        s.p.t.writeFile("settings.ini", ("[SMS]\nTurboSmsEndpoint=" + gateway->baseUrl() + "/api/soap.html\n"
+                                         "ClickatellAddress=" + gateway->baseUrl() + "\n"
+                                         "CaFile=" + gateway->caFile() + "\n").toUtf8());
+    }
+
+    static FakeGateway *gateway;
+    ServiceScript s;
+};
+
+FakeGateway *ScriptSms::gateway = nullptr;
+
+QString Soap(const char *operation) { return QStringLiteral("\"http://turbosms.in.ua/api/Turbo/%1\"").arg(QLatin1String(operation)); }
+
+TEST_F(ScriptSms, TurboSmsFromAScriptAnswersErrorDialogsAndConnected)
+{
+    const QByteArray success = QStringLiteral(u"Вы успешно авторизировались").toUtf8();
+    gateway->queue({
+        TurboSmsAnswer("Auth", "<AuthResult>" + success + "</AuthResult>",
+                       {{QStringLiteral("Set-Cookie"), QStringLiteral("ASP.NET_SessionId=s1; path=/")}}),
+        TurboSmsAnswer("SendSMS", "<ResultArray>sent</ResultArray>"),
+        TurboSmsAnswer("SendSMS", "<ResultArray>sent</ResultArray><ResultArray>id-1</ResultArray>"),
+        TurboSmsAnswer("SendSMS", "<ResultArray>a</ResultArray><ResultArray>b</ResultArray><ResultArray>c</ResultArray>"),
+        TurboSmsAnswer("GetCreditBalance", "<GetCreditBalanceResult>12.5</GetCreditBalanceResult>"),
+        TurboSmsAnswer("GetMessageStatus", "<GetMessageStatusResult>delivered</GetMessageStatusResult>"),
+        TurboSmsAnswer("Auth", QStringLiteral(u"<AuthResult>Неверный пароль</AuthResult>").toUtf8()),
+        TurboSmsFault("Login failed"),
+    });
+    const QStringList shown = s.run(
+        "var S: TTurboSmsUa;\n"
+        "begin\n"
+        "  S := TTurboSmsUa.Create;\n"
+        "  ShowMessage('created ' + BoolToStr(S.Connected, True));\n"
+        "  ShowMessage('[' + S.SendSMS('Shop', '+380501234567', 'text') + ']');\n"
+        "  ShowMessage('[' + S.GetBalance + ']');\n"
+        "  ShowMessage('[' + S.GetMessageStatus('id-0') + ']');\n"
+        "  ShowMessage(S.Auth('логин', 'p&w<'));\n"
+        "  ShowMessage('auth ' + BoolToStr(S.Connected, True));\n"
+        "  ShowMessage('[' + S.SendSMS('Shop', '+380501234567', 'Заказ №5 & готов') + ']');\n"
+        "  ShowMessage('[' + S.SendSMS('Shop', '+380501234567', 'two') + ']');\n"
+        "  ShowMessage('[' + S.SendSMS('Shop', '+380501234567', 'three') + ']');\n"
+        "  ShowMessage(S.GetBalance);\n"
+        "  ShowMessage(S.GetMessageStatus('id-1'));\n"
+        "  ShowMessage(S.Auth('логин', 'wrong'));\n"
+        "  ShowMessage('wrong ' + BoolToStr(S.Connected, True));\n"
+        "  ShowMessage('[' + S.Auth('логин', 'x') + '] ' + BoolToStr(S.Connected, True));\n"
+        "  S.Free;\n"
+        "end.\n");
+    const QString notConnected = QStringLiteral("ENotConnected. no session with the gateway: call Auth first");
+    EXPECT_EQ(shown, QStringList({
+                         "created False",
+                         // Nothing sent before Auth: each operation shows its own message.
+                         QStringLiteral(u"Ошибка отправки SMS. \"%1\".").arg(notConnected),
+                         "[]",
+                         QStringLiteral(u"Ошибка получения баланса. \"%1\".").arg(notConnected),
+                         "[]",
+                         QStringLiteral(u"Ошибка получения статуса сообщения. \"%1\".").arg(notConnected),
+                         "[]",
+                         QStringLiteral(u"Вы успешно авторизировались"),
+                         "auth True",
+                         "[sent]",
+                         "[sent,id-1]",
+                         "[]",
+                         "12.5",
+                         "delivered",
+                         QStringLiteral(u"Неверный пароль"),
+                         "wrong False",
+                         QStringLiteral(u"Ошибка авторизации: \"ESoapFault. Login failed\"."),
+                         "[] False",
+                     }));
+    EXPECT_EQ(s.runtimeError(), "");
+
+    const auto requests = gateway->takeRequests();
+    ASSERT_EQ(requests.size(), 8u);
+    const char *ns = "<NS1:%1 xmlns:NS1=\"http://turbosms.in.ua/api/Turbo\">";
+    EXPECT_EQ(requests[0].headers.value("soapaction"), Soap("Auth"));
+    EXPECT_EQ(requests[0].body.toStdString(),
+              TurboSmsEnvelope(QString::fromLatin1(ns).arg("Auth").toUtf8()
+                               + QStringLiteral(u"<login xsi:type=\"xsd:string\">логин</login>"
+                                                "<password xsi:type=\"xsd:string\">p&amp;w&lt;</password>"
+                                                "</NS1:Auth>").toUtf8()));
+    EXPECT_EQ(requests[1].headers.value("soapaction"), Soap("SendSMS"));
+    EXPECT_EQ(requests[1].headers.value("cookie"), "ASP.NET_SessionId=s1");
+    EXPECT_EQ(requests[1].body.toStdString(),
+              TurboSmsEnvelope(QString::fromLatin1(ns).arg("SendSMS").toUtf8()
+                               + QStringLiteral(u"<sender xsi:type=\"xsd:string\">Shop</sender>"
+                                                "<destination xsi:type=\"xsd:string\">+380501234567</destination>"
+                                                "<text xsi:type=\"xsd:string\">Заказ №5 &amp; готов</text>"
+                                                "<wappush xsi:type=\"xsd:string\"></wappush>"
+                                                "</NS1:SendSMS>").toUtf8()));
+    EXPECT_EQ(requests[4].headers.value("soapaction"), Soap("GetCreditBalance"));
+    EXPECT_EQ(requests[4].body.toStdString(),
+              TurboSmsEnvelope("<NS1:GetCreditBalance xmlns:NS1=\"http://turbosms.in.ua/api/Turbo\"/>"));
+    EXPECT_EQ(requests[5].headers.value("soapaction"), Soap("GetMessageStatus"));
+    EXPECT_EQ(requests[5].body.toStdString(),
+              TurboSmsEnvelope(QString::fromLatin1(ns).arg("GetMessageStatus").toUtf8()
+                               + "<MessageId xsi:type=\"xsd:string\">id-1</MessageId></NS1:GetMessageStatus>"));
+    EXPECT_EQ(requests[6].headers.value("soapaction"), Soap("Auth"));
+    EXPECT_EQ(requests[7].headers.value("soapaction"), Soap("Auth"));
+}
+
+TEST_F(ScriptSms, ClickatellFormPostsFromAScriptAndHttpErrorsAsRunTimeErrors)
+{
+    auto body = [](const char *text) {
+        FakeGateway::Answer a;
+        a.body = text;
+        return a;
+    };
+    FakeGateway::Answer busy;
+    busy.status = 503;
+    busy.body = "busy";
+    gateway->queue({body("ID: 5c1a"), body("ID: 5c1b"), body("Credit: 10.5"), body("ID: 5c1a Status: 004"),
+                    body("ERR: 001, Authentication failed"), busy});
+    const QStringList shown = s.run(
+        "var C: TClickatellCom;\n"
+        "begin\n"
+        "  C := TClickatellCom.Create;\n"
+        "  ShowMessage(C.SendSMS('user', 'p@ss word', '3210', '380501234567', 'Привет, мир!'));\n"
+        "  ShowMessage(C.SendSMS('user', 'pw', '3210', '380501234567', 'Hi', 'Shop'));\n"
+        "  ShowMessage(C.GetBalance('user', 'pw', '3210'));\n"
+        "  ShowMessage(C.GetMessageStatus('user', 'pw', '3210', '5c1a'));\n"
+        "  ShowMessage(C.GetBalance('user', 'bad', '3210'));\n"
+        "  ShowMessage(C.GetBalance('user', 'pw', '3210'));\n"
+        "  ShowMessage('not reached');\n"
+        "end.\n");
+    EXPECT_EQ(shown, QStringList({"ID: 5c1a", "ID: 5c1b", "Credit: 10.5", "ID: 5c1a Status: 004",
+                                  "ERR: 001, Authentication failed"}));
+    const QString error = s.runtimeError();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Clickatell: %1/http/getbalance answered with HTTP status 503: busy\r")
+                                     .arg(gateway->baseUrl())))
+        << qPrintable(error);
+    EXPECT_TRUE(error.contains("Position: Script/script.pas:9:")) << qPrintable(error);
+
+    const auto requests = gateway->takeRequests();
+    ASSERT_EQ(requests.size(), 6u);
+    const struct {
+        const char *path;
+        QByteArray body;
+    } expected[] = {
+        {"/http/sendmsg", "user=user&password=p%40ss+word&api_id=3210&to=380501234567&text="
+                          "%D0%9F%D1%80%D0%B8%D0%B2%D0%B5%D1%82%2C+%D0%BC%D0%B8%D1%80%21"},
+        {"/http/sendmsg", "user=user&password=pw&api_id=3210&to=380501234567&text=Hi&from=Shop"},
+        {"/http/getbalance", "user=user&password=pw&api_id=3210"},
+        {"/http/querymsg", "user=user&password=pw&api_id=3210&apimsgid=5c1a"},
+        {"/http/getbalance", "user=user&password=bad&api_id=3210"},
+        {"/http/getbalance", "user=user&password=pw&api_id=3210"},
+    };
+    for (size_t i = 0; i < requests.size(); ++i) {
+        EXPECT_EQ(requests[i].path, expected[i].path) << i;
+        EXPECT_EQ(requests[i].body, expected[i].body) << i;
+    }
+}
+
 } // namespace
+

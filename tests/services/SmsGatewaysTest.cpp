@@ -17,45 +17,15 @@ using quorix::test::ScriptedDialogs;
 
 namespace {
 
-const char *const Ns = "http://turbosms.in.ua/api/Turbo";
+using quorix::test::TurboSmsEnvelope;
 
-// The envelope the gateway receives for an operation, byte for byte.
-std::string Envelope(const QByteArray &operationAndParameters)
-{
-    return (QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
-           + "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-           "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\" "
-           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
-           "<SOAP-ENV:Body SOAP-ENV:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">"
-           + operationAndParameters + "</SOAP-ENV:Body></SOAP-ENV:Envelope>")
-        .toStdString();
-}
-
-// An answer of the gateway: the response element with the given content.
+std::string Envelope(const QByteArray &operationAndParameters) { return TurboSmsEnvelope(operationAndParameters); }
 FakeGateway::Answer SoapAnswer(const QByteArray &operation, const QByteArray &content,
                                QMap<QString, QString> headers = {})
 {
-    FakeGateway::Answer answer;
-    answer.body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-                  "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-                  "<soap:Body><" + operation + "Response xmlns=\"" + Ns + "\">" + content
-                  + "</" + operation + "Response></soap:Body></soap:Envelope>";
-    answer.headers = std::move(headers);
-    answer.headers.insert(QStringLiteral("Content-Type"), QStringLiteral("text/xml; charset=utf-8"));
-    return answer;
+    return quorix::test::TurboSmsAnswer(operation, content, std::move(headers));
 }
-
-FakeGateway::Answer Fault(const QByteArray &text)
-{
-    FakeGateway::Answer answer;
-    answer.status = 500;
-    answer.body = "<?xml version=\"1.0\"?><soap:Envelope "
-                  "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
-                  "<faultcode>soap:Server</faultcode><faultstring>" + text
-                  + "</faultstring></soap:Fault></soap:Body></soap:Envelope>";
-    return answer;
-}
+FakeGateway::Answer Fault(const QByteArray &text) { return quorix::test::TurboSmsFault(text); }
 
 QByteArray Utf8(const char *text) { return QByteArray(text); }
 
