@@ -6,6 +6,11 @@
 #include "ScriptProject.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 
 using namespace quorix;
 using namespace quorix::test;
@@ -332,6 +337,192 @@ TEST_F(ScriptSms, ClickatellFormPostsFromAScriptAndHttpErrorsAsRunTimeErrors)
         EXPECT_EQ(requests[i].path, expected[i].path) << i;
         EXPECT_EQ(requests[i].body, expected[i].body) << i;
     }
+}
+
+// ---- Word documents ----
+
+// Runs a program and gives its standard output; a failed test names what went wrong.
+QByteArray RunProgram(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    const bool finished = process.waitForFinished(180000);
+    EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        << program.toStdString() << " " << arguments.join(' ').toStdString() << ": "
+        << process.readAllStandardError().toStdString();
+    return process.readAllStandardOutput();
+}
+
+// The python-docx helper of the Word tests: makes letters and reads documents back.
+QByteArray DocxTool(const QStringList &arguments)
+{
+    return RunProgram(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral(QUORIX_DOCX_TOOL)} + arguments);
+}
+
+QJsonObject Dump(const QString &file) { return QJsonDocument::fromJson(DocxTool({"dump", file})).object(); }
+
+QStringList Texts(const QJsonValue &array, const char *field = nullptr)
+{
+    QStringList out;
+    for (const auto &v : array.toArray())
+        out << (field ? v.toObject()[QLatin1String(field)].toString() : v.toString());
+    return out;
+}
+
+class ScriptWord : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        DocxTool({"letter", path("letter.docx")});
+        ASSERT_TRUE(QFile::exists(path("letter.docx")));
+    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+    // The script text with {dir} standing for the test's folder.
+    QString script(QString source) const { return source.replace("{dir}", dir.path()); }
+
+    QTemporaryDir dir;
+    ServiceScript s;
+};
+
+TEST_F(ScriptWord, ScriptFillsALetterThatOtherProgramsReadBack)
+{
+    const QStringList shown = s.run(script(
+        "var W: TWord; T: String;\n"
+        "begin\n"
+        "  W := TWord.Create;\n"
+        "  W.Open('{dir}/letter.docx');\n"
+        "  ShowMessage(IntToStr(W.DocumentsCount) + ' ' + W.GetDocumentName(1) + ' ' + BoolToStr(W.Visible, True));\n"
+        "  T := W.ActiveDocumentText;\n"
+        "  ShowMessage(T);\n"
+        "  ShowMessage(BoolToStr(W.FindAndReplace('{Name}', 'Иван Петров'), True));\n"
+        "  ShowMessage(BoolToStr(W.FindAndReplace('{Date}', '01.02.2026', False), True));\n"
+        "  ShowMessage(BoolToStr(W.FindAndReplace('{Item}', 'Стол'), True));\n"
+        "  ShowMessage(BoolToStr(W.FindAndReplace('{Company}', 'ООО Ромашка'), True));\n"
+        "  ShowMessage(BoolToStr(W.FindAndReplace('{Missing}', 'x'), True));\n"
+        "  W.RangeInsertBefore('[A]');\n"
+        "  W.SetRange(1, 2);\n"
+        "  W.RangeInsertAfter('[B]');\n"
+        "  W.Insert('<', Pos('Дата', W.ActiveDocumentText) - 1);\n"
+        "  W.InsertBefore('Начало' + #13);\n"
+        "  W.InsertAfter(#13 + 'Конец');\n"
+        "  W.SaveAs('{dir}/filled.docx');\n"
+        "  ShowMessage(W.GetDocumentName(1));\n"
+        "  W.ActiveDocumentClose;\n"
+        "  ShowMessage(IntToStr(W.DocumentsCount));\n"
+        "  W.Quit;\n"
+        "  W.Free;\n"
+        "end.\n"));
+    EXPECT_EQ(s.runtimeError(), "");
+    EXPECT_EQ(shown, QStringList({
+                         "1 letter.docx False",
+                         // The whole body, paragraphs ended by CR, cells by CR BEL.
+                         QStringLiteral(u"Уважаемый {Name}, добрый день!\r"
+                                        "Дата: {Date}. Повторим дату: {Date}.\r"
+                                        "Товар\r\aСумма\r\a\r\a{Item}\r\a{Amount}\r\a\r\a"
+                                        "С уважением,\r"),
+                         "True", "True", "True", "True", "False",
+                         "filled.docx",
+                         "0",
+                     }));
+
+    const QString out = path("filled.docx");
+    const QJsonObject dump = Dump(out);
+    const QStringList paragraphs = Texts(dump["paragraphs"], "text");
+    ASSERT_GE(paragraphs.size(), 4) << qPrintable(paragraphs.join('\n'));
+    EXPECT_EQ(paragraphs[0], QStringLiteral(u"Начало"));
+    // The placeholder split over three runs is replaced; the range inserts before SetRange
+    // went to position 0, the one after it behind the "A" of "[A]".
+    EXPECT_EQ(paragraphs[1], QStringLiteral(u"[A[B]]Уважаемый Иван Петров, добрый день!"));
+    // ReplaceAll false replaced the first date only.
+    EXPECT_EQ(paragraphs[2], QStringLiteral(u"<Дата: 01.02.2026. Повторим дату: {Date}."));
+    EXPECT_EQ(paragraphs.last(), QStringLiteral(u"Конец"));
+    const QJsonArray table = dump["tables"].toArray()[0].toArray();
+    EXPECT_EQ(Texts(table[1]), QStringList({QStringLiteral(u"Стол"), "{Amount}"}));
+    EXPECT_EQ(Texts(dump["header"]), QStringList({QStringLiteral(u"ООО Ромашка — письмо")}));
+    const QString xml = QString::fromUtf8(RunProgram("unzip", {"-p", out, "word/document.xml"}));
+    EXPECT_TRUE(xml.contains(QStringLiteral(u">Иван Петров</w:t>"))) << qPrintable(xml);
+    EXPECT_FALSE(xml.contains("{Na"));
+
+    // LibreOffice reads the saved file with the replaced text.
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    RunProgram(soffice, {"--headless", "--norestore", "-env:UserInstallation=file://" + path("profile"),
+                         "--convert-to", "txt:Text (encoded):UTF8", "--outdir", path("txt"), out});
+    QFile txt(path("txt/filled.txt"));
+    ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(txt.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral(u"Уважаемый Иван Петров, добрый день!"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral(u"Стол"))) << qPrintable(text);
+}
+
+TEST_F(ScriptWord, DocumentsTemplatesFilesAndErrorsFromAScript)
+{
+    DocxTool({"template", path("letter.docx"), path("letter.dotx")});
+    DocxTool({"insert", path("part.docx")});
+    {
+        QFile bad(path("text.docx"));
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write("just text");
+    }
+    const QStringList shown = s.run(script(
+        "var W: TWord;\n"
+        "procedure Attempt(const What: String);\n"
+        "begin\n"
+        "  try\n"
+        "    if What = 'text' then ShowMessage(W.ActiveDocumentText)\n"
+        "    else if What = 'save' then W.SaveAs('{dir}/letter.docx')\n"
+        "    else if What = 'name' then ShowMessage(W.GetDocumentName(7))\n"
+        "    else if What = 'close' then W.ActiveDocumentClose;\n"
+        "  except\n"
+        "    on E: Exception do ShowMessage(What + ': ' + E.Message);\n"
+        "  end;\n"
+        "end;\n"
+        "begin\n"
+        "  W := TWord.Create;\n"
+        "  Attempt('text');\n"
+        "  Attempt('close');\n"
+        "  W.AddDocument;\n"
+        "  W.AddTemplate('{dir}/letter.dotx');\n"
+        "  ShowMessage(IntToStr(W.DocumentsCount) + ' ' + W.GetDocumentName(1) + ' ' + W.GetDocumentName(2));\n"
+        "  Attempt('name');\n"
+        "  W.ActivateDocument(1);\n"
+        "  W.InsertAfter('Привет');\n"
+        "  W.InsertFile('{dir}/part.docx');\n"
+        "  ShowMessage(W.ActiveDocumentText);\n"
+        "  W.SaveAs('{dir}/new.docx');\n"
+        "  W.Open('{dir}/letter.docx', True);\n"
+        "  ShowMessage(IntToStr(W.DocumentsCount) + ' ' + W.GetDocumentName(3));\n"
+        "  Attempt('save');\n"
+        "  W.Visible := True;\n"
+        "  ShowMessage(BoolToStr(W.Visible, True));\n"
+        "  W.SaveAs('{dir}/copy.docx');\n"
+        "  W.Open('{dir}/text.docx');\n"
+        "  ShowMessage('not reached');\n"
+        "end.\n"));
+    EXPECT_EQ(shown, QStringList({
+                         "text: Word: no document is open",
+                         "close: Word: no document is open",
+                         "2 Document1 Document2",
+                         "name: Word: there is no document 7 (2 open)",
+                         // The file went in at the selection: the end of the last insertion.
+                         QStringLiteral(u"ПриветВставка один\rA\r\aB\r\a\r\aВставка два\r"),
+                         "3 letter.docx",
+                         QStringLiteral("save: Word: \"%1\" was opened read-only: save it under another name")
+                             .arg(path("letter.docx")),
+                         "True",
+                     })) << qPrintable(shown.join("\n"));
+    // An unreadable document stops the script with a run-time error naming the file.
+    const QString error = s.runtimeError();
+    EXPECT_TRUE(error.contains(path("text.docx")) && error.contains("is not a Word document (.docx)"))
+        << qPrintable(error);
+    EXPECT_TRUE(error.contains("Position: Script/script.pas:32:")) << qPrintable(error);
+
+    EXPECT_EQ(Texts(Dump(path("new.docx"))["paragraphs"], "text"),
+              QStringList({QStringLiteral(u"ПриветВставка один"), QStringLiteral(u"Вставка два")}));
+    // Visible: the saved copy was opened with the desktop's handler.
+    EXPECT_EQ(s.p.t.shell().opened, QStringList({QFileInfo(path("copy.docx")).canonicalFilePath()}));
 }
 
 } // namespace
