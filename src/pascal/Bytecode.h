@@ -33,7 +33,8 @@ namespace quorix::pascal {
     X(Construct) X(LoadImport) X(IsClass) X(AsClass) X(LoadProc) \
     X(Init) X(InitG) X(NewArray) X(SetLen) X(Length) X(High) X(Low) X(CopyValue) \
     X(TryExcept) X(TryFinally) X(PopH) X(EndFin) X(Raise) X(Reraise) X(ExcEnter) X(ExcLeave) \
-    X(Write) X(WriteLn) X(IterLen) X(IterGet)
+    X(Write) X(WriteLn) X(IterLen) X(IterGet) \
+    X(DivU) X(ModU) X(CmpU) X(U2D) X(U2S)
 
 enum class Op : uint8_t {
 #define QX_ENUM(n) n,

@@ -177,6 +177,21 @@ Compiler::ER Compiler::callExpr(Expr& e, int target, bool wantValue)
         const Symbol& x = *s.ext;
         switch (x.kind) {
         case SymKind::Func: {
+            if (callee->upper == QLatin1String("INTTOSTR") && args.size() == 1) {
+                // IntToStr of a QWord writes it unsigned.
+                size_t codeMark = fn().code.size();
+                int mark = fs_->nextReg;
+                ER v = expr(*args[0]);
+                if (v.type && v.type->kind == TypeKind::QWord) {
+                    int r = target >= 0 ? target : allocReg();
+                    put(Op::U2S, r, v.reg);
+                    return {r, basic("STRING")};
+                }
+                fn().code.resize(codeMark);
+                fn().lines.resize(codeMark);
+                fn().fileOf.resize(codeMark);
+                freeTo(mark);
+            }
             ER r = callCallable(x.func, importIndex(ImportKind::Function, QString(), callee->upper), -1, args, target, e.pos, Op::CallN);
             if (wantValue && r.type && r.type->kind == TypeKind::Void) fail(QStringLiteral("Expression expected"), e.pos);
             return r;

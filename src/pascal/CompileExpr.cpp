@@ -51,7 +51,7 @@ Compiler::ER Compiler::convert(ER v, const Type* to, int target, const Pos& p, b
             put(Op::V2I, tmp, v.reg);
             put(Op::Wrap, tmp, tmp, int(to->kind));
             return {tmp, to};
-        case TypeKind::Int64: case TypeKind::Enum: put(Op::V2I, tmp, v.reg); return {tmp, to};
+        case TypeKind::Int64: case TypeKind::QWord: case TypeKind::Enum: put(Op::V2I, tmp, v.reg); return {tmp, to};
         case TypeKind::Double: put(Op::V2D, tmp, v.reg); return {tmp, to};
         case TypeKind::Currency: put(Op::V2D, tmp, v.reg); put(Op::ToCur, tmp, tmp); return {tmp, to};
         case TypeKind::DateTime: put(Op::V2D, tmp, v.reg); put(Op::ToDate, tmp, tmp); return {tmp, to};
@@ -62,7 +62,7 @@ Compiler::ER Compiler::convert(ER v, const Type* to, int target, const Pos& p, b
         }
     }
     if (isIntCat(cf) && isIntCat(ct)) {
-        bool needWrap = to->kind != TypeKind::Int64
+        bool needWrap = to->kind != TypeKind::Int64 && to->kind != TypeKind::QWord
             && !(to->kind == TypeKind::Integer && cf == CInt)
             && !(from->kind == to->kind);
         if (!needWrap) return resultOf(ER{v.reg, to}, target);
@@ -70,7 +70,7 @@ Compiler::ER Compiler::convert(ER v, const Type* to, int target, const Pos& p, b
         return {dst, to};
     }
     if (isIntCat(cf) && ct == CFlt) {
-        put(Op::I2D, dst, v.reg);
+        put(isQWord(from) ? Op::U2D : Op::I2D, dst, v.reg);
         if (to->kind == TypeKind::DateTime) put(Op::ToDate, dst, dst);
         else if (to->kind == TypeKind::Currency) put(Op::ToCur, dst, dst);
         return {dst, to};
@@ -341,13 +341,19 @@ Compiler::ER Compiler::compare(Tok op, ER l, ER r, int target, const Pos& p)
         return {res, boolT};
     }
     Op ops;
+    if (isIntCat(a) && isIntCat(b) && idx >= 2 && (isQWord(l.type) || isQWord(r.type))) {
+        int res = target >= 0 ? target : allocReg();
+        put(Op::CmpU, res, l.reg, r.reg);
+        fn().code.back().x = uint8_t(idx - 2);
+        return {res, boolT};
+    }
     if ((isIntCat(a) && isIntCat(b)) || (a == CEnum && b == CEnum)) {
         ops = Op(int(Op::EqI) + idx);
     } else if (isNumCat(a) && isNumCat(b) && (isCurrency(l.type) || isCurrency(r.type))) {
         ops = Op(int(Op::VEq) + idx);   // exact for Currency against Currency or an integer
     } else if (isNumCat(a) && isNumCat(b)) {
-        if (a != CFlt) { int t = allocReg(); put(Op::I2D, t, l.reg); l.reg = t; }
-        if (b != CFlt) { int t = allocReg(); put(Op::I2D, t, r.reg); r.reg = t; }
+        if (a != CFlt) { int t = allocReg(); put(isQWord(l.type) ? Op::U2D : Op::I2D, t, l.reg); l.reg = t; }
+        if (b != CFlt) { int t = allocReg(); put(isQWord(r.type) ? Op::U2D : Op::I2D, t, r.reg); r.reg = t; }
         ops = Op(int(Op::EqD) + idx);
     } else if (a == CStr && b == CStr) {
         if (l.type->kind == TypeKind::Char && r.type->kind == TypeKind::Char) ops = Op(int(Op::VEq) + idx);
@@ -484,7 +490,7 @@ Compiler::ER Compiler::binary(Expr& e, int target)
             int k = int(op == Tok::Plus ? kv.i : -kv.i);
             bool i32 = cat(l.type) == CInt && cat(kt) == CInt;
             put(i32 ? Op::AddIK : Op::AddLK, res, l.reg, k);
-            return {res, i32 ? basic("INTEGER") : basic("INT64")};
+            return {res, i32 ? basic("INTEGER") : isQWord(l.type) ? l.type : basic("INT64")};
         }
     }
     ER r = e.kids[1]->k == EK::SetCons && cat(l.type) == CSet ? setCons(*e.kids[1], l.type, -1) : expr(*e.kids[1]);
@@ -506,7 +512,7 @@ Compiler::ER Compiler::binary(Expr& e, int target)
         }
         if (isIntCat(a) && isIntCat(b)) {
             put(op == Tok::Plus ? Op::AddL : op == Tok::Minus ? Op::SubL : Op::MulL, res, l.reg, r.reg);
-            return {res, basic("INT64")};
+            return {res, isQWord(l.type) || isQWord(r.type) ? basic("QWORD") : basic("INT64")};
         }
         if (isNumCat(a) && isNumCat(b) && (isCurrency(l.type) || isCurrency(r.type))) {
             // Currency is fixed point: the variant rules add and multiply it exactly.
@@ -516,8 +522,8 @@ Compiler::ER Compiler::binary(Expr& e, int target)
         }
         if (isNumCat(a) && isNumCat(b)) {
             int x = l.reg, y = r.reg;
-            if (a != CFlt) { x = allocReg(); put(Op::I2D, x, l.reg); }
-            if (b != CFlt) { y = allocReg(); put(Op::I2D, y, r.reg); }
+            if (a != CFlt) { x = allocReg(); put(isQWord(l.type) ? Op::U2D : Op::I2D, x, l.reg); }
+            if (b != CFlt) { y = allocReg(); put(isQWord(r.type) ? Op::U2D : Op::I2D, y, r.reg); }
             put(op == Tok::Plus ? Op::AddD : op == Tok::Minus ? Op::SubD : Op::MulD, res, x, y);
             const Type* rt = basic("DOUBLE");
             if (op != Tok::Star && ((l.type->kind == TypeKind::DateTime) || (r.type->kind == TypeKind::DateTime && op == Tok::Plus))) {
@@ -554,9 +560,9 @@ Compiler::ER Compiler::binary(Expr& e, int target)
         if (a == CVar || b == CVar) return vop(variant::FDiv);
         if (isNumCat(a) && isNumCat(b)) {
             int x = l.reg, y = r.reg;
-            if (a != CFlt) { x = allocReg(); put(Op::I2D, x, l.reg); }
+            if (a != CFlt) { x = allocReg(); put(isQWord(l.type) ? Op::U2D : Op::I2D, x, l.reg); }
             else if (isCurrency(l.type)) { x = allocReg(); put(Op::ToDbl, x, l.reg); }
-            if (b != CFlt) { y = allocReg(); put(Op::I2D, y, r.reg); }
+            if (b != CFlt) { y = allocReg(); put(isQWord(r.type) ? Op::U2D : Op::I2D, y, r.reg); }
             else if (isCurrency(r.type)) { y = allocReg(); put(Op::ToDbl, y, r.reg); }
             put(Op::DivD, res, x, y);
             return {res, basic("DOUBLE")};
@@ -566,6 +572,10 @@ Compiler::ER Compiler::binary(Expr& e, int target)
     case Tok::KwDiv: case Tok::KwMod: {
         if (a == CVar || b == CVar) return vop(op == Tok::KwDiv ? variant::IDiv : variant::Mod);
         if (a == CInt && b == CInt) { put(op == Tok::KwDiv ? Op::DivI : Op::ModI, res, l.reg, r.reg); return {res, basic("INTEGER")}; }
+        if (isIntCat(a) && isIntCat(b) && (isQWord(l.type) || isQWord(r.type))) {
+            put(op == Tok::KwDiv ? Op::DivU : Op::ModU, res, l.reg, r.reg);
+            return {res, basic("QWORD")};
+        }
         if (isIntCat(a) && isIntCat(b)) { put(op == Tok::KwDiv ? Op::DivL : Op::ModL, res, l.reg, r.reg); return {res, basic("INT64")}; }
         break;
     }

@@ -60,6 +60,11 @@ Compiler::ER Compiler::intrinsic(int id, Expr& call, std::vector<Expr*>& args, i
             int mark = fs_->nextReg;
             // An enumeration value is written as its name.
             auto enumName = [&](ER v) {
+                if (compile::isQWord(v.type)) {
+                    int r = allocReg();
+                    put(Op::U2S, r, v.reg);
+                    return ER{r, basic("STRING")};
+                }
                 if (!v.type || v.type->kind != TypeKind::Enum || v.type->enumNames.isEmpty()) return v;
                 QString key = v.type->enumNames.join(u',');
                 auto it = enumNameConsts_.find(key);
@@ -184,6 +189,7 @@ Compiler::ER Compiler::intrinsic(int id, Expr& call, std::vector<Expr*>& args, i
                 case TypeKind::Integer: if (t->lo == 0 && t->hi == 0) { lo = INT32_MIN; hi = INT32_MAX; } break;
                 case TypeKind::Int64: lo = INT64_MIN; hi = INT64_MAX; break;
                 case TypeKind::Cardinal: lo = 0; hi = 4294967295LL; break;
+                case TypeKind::QWord: lo = 0; hi = -1; break;   // all bits set: 2^64 - 1
                 case TypeKind::Byte: lo = 0; hi = 255; break;
                 case TypeKind::Word: lo = 0; hi = 65535; break;
                 case TypeKind::ShortInt: lo = -128; hi = 127; break;
@@ -362,6 +368,7 @@ Compiler::ER Compiler::intrinsic(int id, Expr& call, std::vector<Expr*>& args, i
             case TypeKind::Word: case TypeKind::SmallInt: case TypeKind::Char: sz = 2; break;
             case TypeKind::Integer: case TypeKind::Cardinal: case TypeKind::Enum: sz = 4; break;
             case TypeKind::Variant: sz = 16; break;
+            case TypeKind::Currency: case TypeKind::Double: case TypeKind::Int64: case TypeKind::QWord: sz = 8; break;
             default: sz = 8;
             }
         }

@@ -58,14 +58,16 @@ void Compiler::condJump(Expr& e, bool jumpIf, std::vector<int>& jumps)
                 }
             }
             int idx = op == Tok::Eq ? 0 : op == Tok::NotEq ? 1 : op == Tok::Less ? 2 : op == Tok::LessEq ? 3 : op == Tok::Greater ? 4 : 5;
-            if (rConst && (isIntCat(cat(rt)) || cat(rt) == CEnum)) {
+            // QWord order needs the unsigned compare: no fused signed jump.
+            bool relational = e.op != Tok::Eq && e.op != Tok::NotEq;
+            if (rConst && !(relational && isQWord(l.type)) && (isIntCat(cat(rt)) || cat(rt) == CEnum)) {
                 jumps.push_back(put(Op(int(Op::JEqIK) + idx), l.reg, int(rv.i), 0));
                 freeTo(mark);
                 pos_ = saved;
                 return;
             }
             ER r = expr(*e.kids[1]);
-            if (isIntCat(cat(r.type)) || (cat(r.type) == CEnum && cat(l.type) == CEnum)) {
+            if (!(relational && (isQWord(l.type) || isQWord(r.type))) && (isIntCat(cat(r.type)) || (cat(r.type) == CEnum && cat(l.type) == CEnum))) {
                 jumps.push_back(put(Op(int(Op::JEqI) + idx), l.reg, r.reg, 0));
                 freeTo(mark);
                 pos_ = saved;

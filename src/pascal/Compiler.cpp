@@ -106,7 +106,7 @@ int Compiler::initKindOf(const Type* t)
 {
     if (!t) return InitEmpty;
     switch (t->kind) {
-    case TypeKind::Integer: case TypeKind::Int64: case TypeKind::Cardinal: case TypeKind::Byte:
+    case TypeKind::Integer: case TypeKind::Int64: case TypeKind::Cardinal: case TypeKind::Byte: case TypeKind::QWord:
     case TypeKind::Word: case TypeKind::ShortInt: case TypeKind::SmallInt: case TypeKind::Enum:
         return InitInt;
     case TypeKind::Double: return InitDouble;

@@ -7,6 +7,7 @@ namespace quorix::pascal::compile {
 
 enum Cat { CInt, CI64, CFlt, CStr, CBool, CEnum, CSet, CVar, CObj, CArr, CRec, CProc, COther };
 
+inline bool isQWord(const Type* t) { return t && t->kind == TypeKind::QWord; }
 inline bool isCurrency(const Type* t) { return t && t->kind == TypeKind::Currency; }
 
 inline Cat cat(const Type* t)
@@ -15,7 +16,7 @@ inline Cat cat(const Type* t)
     switch (t->kind) {
     case TypeKind::Integer: case TypeKind::Byte: case TypeKind::Word: case TypeKind::ShortInt: case TypeKind::SmallInt:
         return CInt;
-    case TypeKind::Int64: case TypeKind::Cardinal: return CI64;
+    case TypeKind::Int64: case TypeKind::Cardinal: case TypeKind::QWord: return CI64;
     case TypeKind::Double: case TypeKind::Currency: case TypeKind::DateTime: return CFlt;
     case TypeKind::String: case TypeKind::Char: return CStr;
     case TypeKind::Boolean: return CBool;

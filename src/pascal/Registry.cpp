@@ -35,7 +35,7 @@ Type* Registry::newType(TypeKind kind, const QString& name)
     t->kind = kind;
     t->name = name;
     switch (kind) {
-    case TypeKind::Integer: case TypeKind::Int64: case TypeKind::Cardinal: case TypeKind::Byte:
+    case TypeKind::Integer: case TypeKind::Int64: case TypeKind::Cardinal: case TypeKind::Byte: case TypeKind::QWord:
     case TypeKind::Word: case TypeKind::ShortInt: case TypeKind::SmallInt: case TypeKind::Enum:
         t->initKind = InitInt; break;
     case TypeKind::Double: t->initKind = InitDouble; break;

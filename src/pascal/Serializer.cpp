@@ -328,7 +328,7 @@ bool verifyProgram(const Program& p, QString& error)
             case Op::Move: case Op::Take: case Op::LoadRef: case Op::StoreRef: case Op::RefL: case Op::NotI: case Op::NegI: case Op::NegL:
             case Op::NegD: case Op::NotB: case Op::VNeg: case Op::VNot: case Op::I2D: case Op::ToDbl: case Op::V2I: case Op::V2D:
             case Op::V2S: case Op::V2B: case Op::V2C: case Op::C2S: case Op::C2I: case Op::I2C: case Op::B2I: case Op::I2B:
-            case Op::ToCur: case Op::ToDate: case Op::Length: case Op::High: case Op::Low: case Op::IterLen: case Op::CopyValue:
+            case Op::ToCur: case Op::ToDate: case Op::U2D: case Op::U2S: case Op::Length: case Op::High: case Op::Low: case Op::IterLen: case Op::CopyValue:
             case Op::SetAdd: case Op::Append:
                 ok = R(in.a) && R(in.b); break;
             case Op::Wrap: ok = R(in.a) && R(in.b); break;
@@ -346,8 +346,9 @@ bool verifyProgram(const Program& p, QString& error)
             case Op::GeI: case Op::EqD: case Op::NeD: case Op::LtD: case Op::LeD: case Op::GtD: case Op::GeD: case Op::EqS:
             case Op::NeS: case Op::LtS: case Op::LeS: case Op::GtS: case Op::GeS: case Op::VArith: case Op::VEq: case Op::VNe:
             case Op::VLt: case Op::VLe: case Op::VGt: case Op::VGe: case Op::SetAddRange: case Op::SetUnion: case Op::SetDiff:
-            case Op::SetInter: case Op::SetIn: case Op::SetEq: case Op::SetLe:
+            case Op::SetInter: case Op::SetIn: case Op::SetEq: case Op::SetLe: case Op::DivU: case Op::ModU:
                 ok = R(in.a) && R(in.b) && R(in.c); break;
+            case Op::CmpU: ok = R(in.a) && R(in.b) && R(in.c) && in.x < 4; break;
             case Op::Shl: case Op::Shr: ok = R(in.a) && R(in.b) && R(in.c) && (in.x == 32 || in.x == 64); break;
             case Op::AddIK: case Op::AddLK: ok = R(in.a) && R(in.b); break;
             case Op::Jmp: ok = J(in.a); break;

@@ -6,7 +6,7 @@ bool isOrdinal(const Type* t)
 {
     if (!t) return false;
     switch (t->kind) {
-    case TypeKind::Integer: case TypeKind::Int64: case TypeKind::Cardinal: case TypeKind::Byte:
+    case TypeKind::Integer: case TypeKind::Int64: case TypeKind::Cardinal: case TypeKind::Byte: case TypeKind::QWord:
     case TypeKind::Word: case TypeKind::ShortInt: case TypeKind::SmallInt: case TypeKind::Boolean:
     case TypeKind::Char: case TypeKind::Enum:
         return true;
@@ -18,7 +18,7 @@ bool isIntegerType(const Type* t)
 {
     if (!t) return false;
     switch (t->kind) {
-    case TypeKind::Integer: case TypeKind::Int64: case TypeKind::Cardinal: case TypeKind::Byte:
+    case TypeKind::Integer: case TypeKind::Int64: case TypeKind::Cardinal: case TypeKind::Byte: case TypeKind::QWord:
     case TypeKind::Word: case TypeKind::ShortInt: case TypeKind::SmallInt:
         return true;
     default: return false;

@@ -19,7 +19,7 @@ class ClassInfo;
 enum class TypeKind : uint8_t {
     Void, Integer, Int64, Cardinal, Byte, Word, ShortInt, SmallInt, Double, Currency, DateTime,
     Boolean, Char, String, Variant, Enum, Set, StaticArray, DynArray, OpenArray, ArrayOfConst,
-    Record, Class, ProcType, Nil
+    Record, Class, ProcType, Nil, QWord
 };
 
 enum class PMode : uint8_t { Value, Var, Const, Out };

@@ -712,6 +712,19 @@ void Vm::execute(size_t entry)
                     break;
                 }
                 case Op::WriteLn: write(QStringLiteral("\n")); break;
+                case Op::DivU: case Op::ModU: {
+                    uint64_t x = uint64_t(R[in.b].i), y = uint64_t(R[in.c].i);
+                    if (y == 0) raiseError(QStringLiteral("Division by zero"), QStringLiteral("EDivByZero"));
+                    setI(R[in.a], int64_t(in.op == Op::DivU ? x / y : x % y));
+                    break;
+                }
+                case Op::CmpU: {
+                    uint64_t x = uint64_t(R[in.b].i), y = uint64_t(R[in.c].i);
+                    setB(R[in.a], in.x == 0 ? x < y : in.x == 1 ? x <= y : in.x == 2 ? x > y : x >= y);
+                    break;
+                }
+                case Op::U2D: setD(R[in.a], double(uint64_t(R[in.b].i))); break;
+                case Op::U2S: R[in.a] = Value::fromString(QString::number(quint64(R[in.b].i))); break;
                 case Op::Count: break;
                 }
             }

@@ -73,7 +73,7 @@ void openTypes(Registry& r)
     struct B { const char* name; TypeKind k; int64_t lo, hi; };
     const B basics[] = {
         {"Integer", TypeKind::Integer, INT32_MIN, INT32_MAX}, {"Int64", TypeKind::Int64, INT64_MIN, INT64_MAX},
-        {"Cardinal", TypeKind::Cardinal, 0, 4294967295LL}, {"Byte", TypeKind::Byte, 0, 255},
+        {"Cardinal", TypeKind::Cardinal, 0, 4294967295LL}, {"QWord", TypeKind::QWord, 0, -1}, {"Byte", TypeKind::Byte, 0, 255},
         {"Word", TypeKind::Word, 0, 65535}, {"ShortInt", TypeKind::ShortInt, -128, 127},
         {"SmallInt", TypeKind::SmallInt, -32768, 32767}, {"Double", TypeKind::Double, 0, 0},
         {"Currency", TypeKind::Currency, 0, 0}, {"TDateTime", TypeKind::DateTime, 0, 0},
@@ -87,14 +87,16 @@ void openTypes(Registry& r)
         r.addType(QLatin1String(b.name), t);
     }
     const char* aliases[][2] = {
-        {"LongInt", "INTEGER"}, {"NativeInt", "INTEGER"}, {"LongWord", "CARDINAL"}, {"DWord", "CARDINAL"},
-        {"UInt64", "INT64"}, {"Single", "DOUBLE"}, {"Real", "DOUBLE"}, {"Extended", "DOUBLE"},
+        {"LongInt", "INTEGER"}, {"NativeInt", "INT64"}, {"SizeInt", "INT64"}, {"PtrInt", "INT64"},
+        {"Int8", "SHORTINT"}, {"Int16", "SMALLINT"}, {"Int32", "INTEGER"}, {"UInt8", "BYTE"}, {"UInt16", "WORD"},
+        {"UInt32", "CARDINAL"}, {"SizeUInt", "QWORD"}, {"PtrUInt", "QWORD"}, {"LongWord", "CARDINAL"}, {"DWord", "CARDINAL"},
+        {"UInt64", "QWORD"}, {"Single", "DOUBLE"}, {"Real", "DOUBLE"}, {"Extended", "DOUBLE"},
         {"Comp", "DOUBLE"}, {"TDate", "TDATETIME"}, {"TTime", "TDATETIME"}, {"AnsiChar", "CHAR"},
         {"WideChar", "CHAR"}, {"AnsiString", "STRING"}, {"WideString", "STRING"}, {"UnicodeString", "STRING"},
         {"ShortString", "STRING"}, {"OleVariant", "VARIANT"}, {"Pointer", "VARIANT"}, {"TColor", "INTEGER"},
         {"THandle", "INTEGER"}, {"HWND", "INTEGER"}, {"TVarType", "WORD"}, {"LongBool", "BOOLEAN"},
         {"ByteBool", "BOOLEAN"}, {"WordBool", "BOOLEAN"}, {"SmallWord", "WORD"}, {"HRESULT", "INTEGER"},
-        {"NativeUInt", "CARDINAL"}, {"TObjectArray", "VARIANT"},
+        {"NativeUInt", "QWORD"}, {"TObjectArray", "VARIANT"},
     };
     for (auto& a : aliases) r.addType(QLatin1String(a[0]), r.findType(QLatin1String(a[1])));
     const Type* boolT = r.findType(QStringLiteral("BOOLEAN"));
