@@ -7,6 +7,7 @@ namespace quorix::script {
 
 extern const Group kTypesGroup;          // RegisterTypes.cpp: set and enumeration types, event types, constants
 extern const Group kStandardClassesGroup; // RegisterStandardClasses.cpp: components, controls, forms, fonts, menus
+extern const Group kStandardComponentsGroup; // RegisterStandardComponents.cpp: timers, Application, file dialogs, tree views
 extern const Group kFormClassesGroup;    // RegisterForms.cpp: TAForm, TfrmMainQuorix
 extern const Group kControlClassesGroup;  // RegisterControls.cpp: the data-aware controls, the screen
 extern const Group kGridClassesGroup;     // RegisterGrid.cpp: the grid with its cells, rows and columns

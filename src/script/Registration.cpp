@@ -17,6 +17,7 @@ std::span<const Group *const> Groups()
     static const Group *const groups[] = {
         &kTypesGroup,
         &kStandardClassesGroup,
+        &kStandardComponentsGroup,
         &kFormClassesGroup,
         &kControlClassesGroup,
         &kGridClassesGroup,

@@ -75,6 +75,7 @@ QString QtWidgetClass(const QObject *o)
         {"QLineEdit", "TEdit"},      {"QPlainTextEdit", "TMemo"},   {"QTextEdit", "TMemo"},
         {"QComboBox", "TComboBox"},  {"QListWidget", "TListBox"},   {"QLabel", "TLabel"},
         {"QTabWidget", "TPageControl"}, {"QGroupBox", "TGroupBox"}, {"QTreeWidget", "TTreeView"},
+        {"QTimer", "TTimer"},
     };
     for (const auto &row : table) {
         if (o->inherits(row.qtClass))

@@ -614,13 +614,7 @@ QObject *CreateScriptControl(ScriptHost &host, const QString &className, QObject
         raiseError(QStringLiteral("Class %1 cannot be created by a script").arg(className), QStringLiteral("EInvalidOperation"));
     // Until the script gives it a parent the control lies hidden on its owner (or on the main
     // window when it has none), so it goes with that.
-    QWidget *holder = qobject_cast<QWidget *>(owner);
-    if (auto *form = qobject_cast<TAForm *>(holder))
-        holder = form->clientArea();
-    if (!holder && host.mainWindow())
-        holder = host.mainWindow()->clientArea();
-    if (!holder)
-        raiseError(QStringLiteral("No window to create %1 on").arg(className), QStringLiteral("EInvalidOperation"));
+    QWidget *holder = ScriptControlHolder(host, owner);
     const FormElement element;
     const AttributeReader attributes(element);
     Expected<QWidget *> created =
@@ -630,8 +624,6 @@ QObject *CreateScriptControl(ScriptHost &host, const QString &className, QObject
                    QStringLiteral("EInvalidOperation"));
     QWidget *w = *created;
     ApplyCommonAttributes(w, what->kind, attributes);
-    w->hide();
-    w->setProperty(kPendingShow, true);
     w->resize(what->width, what->height);
     if (what->kind == ControlKind::Button && !className.startsWith(QLatin1String("Tdb"), Qt::CaseInsensitive)) {
         if (auto *b = qobject_cast<TdbButton *>(w))
@@ -639,11 +631,35 @@ QObject *CreateScriptControl(ScriptHost &host, const QString &className, QObject
     }
     if (Control *c = Control::of(w); c && what->tabStop)
         c->writeTabStop(true);
-    w->setProperty(kOwner, QVariant::fromValue(owner ? owner : static_cast<QObject *>(host.mainWindow())));
-    // Freed with its owner also when its parent lies elsewhere.
-    if (owner && owner != holder)
-        QObject::connect(owner, &QObject::destroyed, w, [w] { delete w; });
+    AdoptScriptObject(host, w, owner);
     return w;
+}
+
+QWidget *ScriptControlHolder(ScriptHost &host, QObject *owner)
+{
+    QWidget *holder = qobject_cast<QWidget *>(owner);
+    if (auto *form = qobject_cast<TAForm *>(holder))
+        holder = form->clientArea();
+    if (!holder && host.mainWindow())
+        holder = host.mainWindow()->clientArea();
+    if (!holder)
+        raiseError(QStringLiteral("No window to create the control on"), QStringLiteral("EInvalidOperation"));
+    return holder;
+}
+
+void AdoptScriptObject(ScriptHost &host, QObject *o, QObject *owner)
+{
+    if (o->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(o);
+        w->hide();
+        w->setProperty(kPendingShow, true);
+    } else if (!o->parent()) {
+        o->setParent(owner ? owner : static_cast<QObject *>(host.mainWindow()));
+    }
+    o->setProperty(kOwner, QVariant::fromValue(owner ? owner : static_cast<QObject *>(host.mainWindow())));
+    // Freed with its owner also when its parent lies elsewhere.
+    if (owner && o->parent() != owner)
+        QObject::connect(owner, &QObject::destroyed, o, [o] { delete o; });
 }
 
 } // namespace quorix::script

@@ -26,6 +26,8 @@ enum PartKind : int {
     PartColumns,
     PartFooter,
     PartScrollBar,
+    PartTreeNodes,
+    PartTreeNode,
 };
 
 // A component's name makes it one a script sees (named, not one of Qt's own parts).
@@ -68,5 +70,11 @@ void AssignFont(ScriptHost &host, void *font, const Value &source);
 // forms.xml makes one with no attributes, with the platform's default size; it shows once
 // the script sets its Parent. Raises the script error for classes that cannot be created.
 QObject *CreateScriptControl(ScriptHost &host, const QString &className, QObject *owner);
+// Where a control created for owner lies until it gets a parent (the owner's client area, or
+// the main window's).
+QWidget *ScriptControlHolder(ScriptHost &host, QObject *owner);
+// Makes o an object a script created for owner: owned by it (freed with it), a control hidden
+// until the script sets its Parent.
+void AdoptScriptObject(ScriptHost &host, QObject *o, QObject *owner);
 
 } // namespace quorix::script

@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QTest>
 
 using namespace quorix;
@@ -288,9 +289,11 @@ TEST_F(ObjectModelTest, ControlsCreatedByTheScriptAppearTakeTheirTabPlaceAndGoWi
     // tab stop reaches it, and typing goes into it.
     auto *created = p.control<QLineEdit>("frmMain", "edMade");
     ASSERT_NE(created, nullptr);
-    for (QWidget *sibling : created->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (sibling != created && sibling->property("TabOrder").isValid())
+    for (QWidget *sibling : created->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (sibling != created && sibling->property("TabOrder").isValid()) {
             EXPECT_LT(sibling->property("TabOrder").toInt(), created->property("TabOrder").toInt());
+        }
+    }
     QApplication::setActiveWindow(p.main());
     ASSERT_TRUE(QTest::qWaitForWindowActive(p.main()));
     p.control<QPushButton>("frmMain", "btnGo")->setFocus();
@@ -313,6 +316,89 @@ TEST_F(ObjectModelTest, ControlsCreatedByTheScriptAppearTakeTheirTabPlaceAndGoWi
     QPointer<QWidget> guard(pushed);
     p.stop();
     EXPECT_TRUE(guard.isNull());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ObjectModelTest, TreeViewsFilledByTheScriptAndNodesDeletedUnderIt)
+{
+    const QStringList shown = run(
+        "var t: TTreeView; root, child: TTreeNode;\n"
+        "begin\n"
+        "  t := TTreeView.Create(frmMain);\n"
+        "  t.Name := 'tvMade';\n"
+        "  t.Parent := frmMain.pnlBox;\n"
+        "  t.Align := alClient;\n"
+        "  root := t.Items.AddChild(nil, 'Root');\n"
+        "  child := t.Items.AddChild(root, 'Child 1');\n"
+        "  t.Items.AddChild(root, 'Child 2');\n"
+        "  t.Items.Add(root, 'Second root');\n"
+        "  root.Expand(True);\n"
+        "  t.Selected := child;\n"
+        "  ShowMessage(IntToStr(t.Items.Count) + ' ' + root.getFirstChild.Text + ' ' + IntToStr(root.Count) + ' ' +\n"
+        "              t.Items[3].Text + ' ' + IntToStr(child.Level) + ' ' + t.Selected.Parent.Text);\n"
+        "  root.DeleteChildren;\n"
+        "  try\n"
+        "    ShowMessage(child.Text);\n"
+        "  except\n"
+        "    ShowMessage('deleted: ' + ExceptionMessage);\n"
+        "  end;\n"
+        "end.\n");
+    EXPECT_EQ(shown, QStringList({"4 Child 1 2 Second root 1 Root", "deleted: The tree node has been deleted"}));
+    auto *tree = p.control<QTreeWidget>("frmMain", "tvMade");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "Root");
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0);
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), "Second root");
+    // Aligned to the whole client area of the panel it lies on.
+    EXPECT_EQ(tree->geometry(), p.control("frmMain", "pnlBox")->contentsRect());
+}
+
+TEST_F(ObjectModelTest, TimersApplicationAndFileDialogs)
+{
+    p.t.dialogs().answers.push_back(ButtonYes);
+    p.t.dialogs().fileNames = {"/data/in.txt", "/data/out"};
+    p.writeScript(
+        "var ticks: Integer; tm: TTimer;\n"
+        "procedure Tick(Sender: TObject);\n"
+        "begin\n"
+        "  ticks := ticks + 1;\n"
+        "  frmMain.edName.Text := IntToStr(ticks);\n"
+        "  if ticks = 2 then TTimer(Sender).Enabled := False;\n"
+        "end;\n"
+        "var o: TOpenDialog; s: TSaveDialog;\n"
+        "begin\n"
+        "  tm := TTimer.Create(frmMain);\n"
+        "  tm.Interval := 5;\n"
+        "  tm.OnTimer := @Tick;\n"
+        "  Application.Title := 'Goods';\n"
+        "  ShowMessage(Application.Title + ' ' + IntToStr(Application.MessageBox('Sure?', 'Ask', 36)));\n"
+        "  o := TOpenDialog.Create(frmMain);\n"
+        "  o.Filter := 'Text files|*.txt';\n"
+        "  if o.Execute then ShowMessage(o.FileName + ' ' + IntToStr(o.Files.Count));\n"
+        "  s := TSaveDialog.Create(nil);\n"
+        "  s.DefaultExt := 'csv';\n"
+        "  if s.Execute then ShowMessage(s.FileName);\n"
+        "  if not s.Execute then ShowMessage('cancelled');\n"
+        "end.\n");
+    ASSERT_EQ(p.start(), InitOutcome::Ready);
+    EXPECT_TRUE(p.host().registrationErrors().isEmpty()) << qPrintable(p.host().registrationErrors().join('\n'));
+    EXPECT_EQ(p.shown(), QStringList({"Goods 6", "/data/in.txt 1", "/data/out.csv", "cancelled"}));
+    const auto asked = p.boxes("Ask");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].buttons, ButtonYes | ButtonNo);
+    EXPECT_EQ(asked[0].icon, MessageIcon::Question);
+    EXPECT_EQ(p.t.dialogs().fileFilters.front(), "Text files|*.txt");
+    // The timer runs its procedure until the procedure stops it.
+    auto *edit = p.control<QLineEdit>("frmMain", "edName");
+    for (int i = 0; i < 100 && edit->text() != "2"; ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(edit->text(), "2");
+    QTest::qWait(50);
+    EXPECT_EQ(edit->text(), "2");
 }
 
 } // namespace
