@@ -49,6 +49,17 @@ std::vector<QWidget *> listedControls(const TAForm *form, const QString &list)
     return out;
 }
 
+// An INSERT that numbers the record from the counter's current maximum.
+bool numbersRecord(const std::vector<QWidget *> &controls)
+{
+    for (QWidget *w : controls) {
+        auto *counter = qobject_cast<TdbEditCount *>(w);
+        if (counter && counter->isReadOnly() && !access::Text(counter, "dbTable").isEmpty())
+            return true;
+    }
+    return false;
+}
+
 // A picker holds a value unless its check box is shown and unchecked.
 bool pickerChecked(const TdbDateTimePicker *picker)
 {
@@ -119,6 +130,8 @@ private:
     void add(QWidget *w)
     {
         if (auto *edit = qobject_cast<TdbEdit *>(w)) {
+            if (bound(edit) && holdsNul(edit, edit->text()))
+                return;
             if (bound(edit))
                 field(edit, record::EditLiteral(edit->text(), edit->Value(),
                                                 fieldType(edit), m_dialect));
@@ -129,13 +142,21 @@ private:
             if (m_insert && counter->isReadOnly()) {
                 const Expected<int> next = m_engine.database().NextCounterValue(
                     table, access::Int(counter, "dbBeginValue"));
-                if (next)
-                    counter->setText(QString::number(*next));
+                if (!next) {
+                    // a record without its number is not saved (a brief lock, a missing table)
+                    m_engine.database().ShowStatementError(access::FormOf(counter), counter, next.error(),
+                                                           m_engine.database().CounterStatement(table));
+                    m_out.stopped = true;
+                    return;
+                }
+                counter->setText(QString::number(*next));
             }
             m_out.columns.push_back(record::CounterColumn(counter->text()));
         } else if (auto *memo = qobject_cast<TdbMemo *>(w)) {
             if (bound(memo)) {
                 const QString text = memo->toPlainText();
+                if (holdsNul(memo, text))
+                    return;
                 field(memo, text.isEmpty() ? sql::Null() : sql::Text(text, m_dialect));
             }
         } else if (auto *check = qobject_cast<TdbCheckBox *>(w)) {
@@ -258,6 +279,28 @@ private:
         fileNameColumn(field, sql::Text(fileName, m_dialect));
     }
 
+    // A NUL character cannot travel inside the statement's text (SQLite would end the
+    // statement there): the value is refused, naming the control, rather than cut short.
+    bool holdsNul(QWidget *control, const QString &text)
+    {
+        if (!text.contains(QChar(0)))
+            return false;
+        TAForm *form = access::FormOf(control);
+        MessageRequest box;
+        box.owner = form;
+        box.text = QStringLiteral("Component: ") + (form ? form->objectName() : QString()) + QLatin1Char('.')
+            + control->objectName()
+            + QStringLiteral("\r\rThe value holds a NUL character (code 0), which cannot be stored. "
+                             "Remove it and save again.");
+        box.caption = m_engine.Lang.Error;
+        box.icon = MessageIcon::Error;
+        m_engine.dialogs().messageBox(box);
+        if (control->focusPolicy() != Qt::NoFocus && control->isEnabled())
+            control->setFocus();
+        m_out.stopped = true;
+        return true;
+    }
+
     void reportMissing(QObject *control, const QString &fileName)
     {
         MessageRequest box;
@@ -328,6 +371,15 @@ bool RecordActions::SaveRecord(TdbButton &button)
     const QString table = access::Text(&button, "dbGeneralTable");
     const int id = button.dbGeneralTableId();
     const bool insert = id == -1;
+    // The counter's maximum is read and the new record stored under one write lock, so that
+    // another process saving into the same file cannot take the same number in between.
+    db::WriteTransaction transaction(m_engine.database());
+    if (insert && numbersRecord(controls)) {
+        if (const Status s = transaction.begin(); !s) {
+            m_engine.database().ShowStatementError(form, &button, s.error(), db::WriteTransaction::beginStatement());
+            return false;
+        }
+    }
     SaveBuild build = SaveBuilder(m_engine, insert).build(controls);
     if (build.stopped)
         return false;
@@ -349,6 +401,10 @@ bool RecordActions::SaveRecord(TdbButton &button)
         if (!m_engine.database().ExecuteStatement(*sql, form, &button, &build.params, &build.params))
             return false;
         const Expected<int> newId = m_engine.database().GetLastInsertId();
+        if (const Status s = transaction.commit(); !s) {
+            m_engine.database().ShowStatementError(form, &button, s.error(), QStringLiteral("COMMIT"));
+            return false;
+        }
         const int savedId = newId ? *newId : -1;
         button.setDbGeneralTableId(savedId);
         LastSavedId = savedId;

@@ -94,9 +94,14 @@ Expected<int> Database::GetLastInsertId()
     return int((*rs)->toInt64(0));
 }
 
+QString Database::CounterStatement(const QString &table) const
+{
+    return QStringLiteral("SELECT max(record_count) FROM ") + dialect().quote(table);
+}
+
 Expected<int> Database::NextCounterValue(const QString &table, int start)
 {
-    auto rs = active().query(QStringLiteral("SELECT max(record_count) FROM ") + dialect().quote(table));
+    auto rs = active().query(CounterStatement(table));
     if (!rs)
         return Error{rs.error()};
     int value = start;
@@ -118,6 +123,44 @@ Expected<int> Database::NextCounterValue(const QString &table, int start)
     if (value != -1 && value < start)
         value = start;
     return value;
+}
+
+WriteTransaction::WriteTransaction(Database &database)
+{
+    // only SQLite: the other engine processes on one file are the ones that can come between
+    if (!database.dialect().isMySQL() && database.sqlite().isOpen() && database.sqlite().autocommit())
+        m_connection = &database.sqlite();
+}
+
+WriteTransaction::~WriteTransaction()
+{
+    if (m_open)
+        m_connection->execute(QStringLiteral("ROLLBACK"));
+}
+
+QString WriteTransaction::beginStatement()
+{
+    return QStringLiteral("BEGIN IMMEDIATE");
+}
+
+Status WriteTransaction::begin()
+{
+    if (!m_connection)
+        return {};
+    if (Status s = m_connection->execute(beginStatement()); !s)
+        return s;
+    m_open = true;
+    return {};
+}
+
+Status WriteTransaction::commit()
+{
+    if (!m_open)
+        return {};
+    if (Status s = m_connection->execute(QStringLiteral("COMMIT")); !s)
+        return s;
+    m_open = false;
+    return {};
 }
 
 void Database::DisconnectMySQL()

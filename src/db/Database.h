@@ -49,6 +49,8 @@ public:
     Expected<int> GetLastInsertId();
     // Next value of the table's counter column record_count.
     Expected<int> NextCounterValue(const QString &table, int start);
+    // The statement NextCounterValue runs, for the statement error dialog.
+    QString CounterStatement(const QString &table) const;
 
     // The statement error dialog: the error, the component, and on Yes the statement.
     void ShowStatementError(QObject *form, QObject *control, const QString &error,
@@ -68,6 +70,28 @@ private:
     Schema m_schema;
     std::unique_ptr<ResultSet> m_reportResultMySQL;
     std::unique_ptr<ResultSet> m_reportResultSQLite;
+};
+
+// A write transaction on the SQLite connection around statements that must read and change
+// the database as one step, so that another process cannot come between them (a counter's
+// next value and the INSERT that stores it). Rolled back unless committed. On MySQL, or
+// when a transaction is already open (the script began one), it does nothing.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(Database &database);
+    ~WriteTransaction();
+    WriteTransaction(const WriteTransaction &) = delete;
+    WriteTransaction &operator=(const WriteTransaction &) = delete;
+
+    // Takes the database's write lock (waiting up to the busy time-out); the statement
+    // that failed is in the error.
+    Status begin();
+    Status commit();
+    static QString beginStatement();
+
+private:
+    Connection *m_connection = nullptr;
+    bool m_open = false;
 };
 
 } // namespace quorix::db

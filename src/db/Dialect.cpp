@@ -24,6 +24,7 @@ const Dialect &Dialect::sqlite()
             .cascade = {.column = false, .table = true},
             .before = {},
             .after = {},
+            .oneTransaction = true,
         },
     };
     return d;

@@ -32,6 +32,7 @@ struct Dialect {
         ForeignKeyQuoting cascade;     // "^" and "~" keys
         QStringList before;     // run ahead of the CREATE TABLE statements
         QStringList after;      // run after them, also when one failed
+        bool oneTransaction = false; // all tables are created, or none (DDL is transactional)
     };
 
     Kind kind = Kind::SQLite;

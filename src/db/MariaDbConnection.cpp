@@ -1,7 +1,9 @@
 #include "db/MariaDbConnection.h"
 
+#include <errmsg.h>
 #include <mysql.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace quorix::db {
@@ -183,7 +185,15 @@ void MariaDbConnection::close()
 
 QString MariaDbConnection::lastError() const
 {
-    return m_mysql ? QString::fromUtf8(mysql_error(m_mysql)) : QStringLiteral("Not connected.");
+    if (!m_mysql)
+        return QStringLiteral("Not connected.");
+    QString text = QString::fromUtf8(mysql_error(m_mysql));
+    const unsigned code = mysql_errno(m_mysql);
+    if (code == CR_SERVER_LOST || code == CR_SERVER_GONE_ERROR)
+        text += QStringLiteral(" (the server did not answer within %1 seconds or went away; the next "
+                               "action connects again)")
+                    .arg(m_timeout);
+    return text;
 }
 
 Status MariaDbConnection::connect(const MySqlLogin &login)
@@ -195,6 +205,14 @@ Status MariaDbConnection::connect(const MySqlLogin &login)
     mysql_options(handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     const unsigned int timeout = 10;
     mysql_options(handle, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    // Without these a frozen server holds the user interface for ever.
+    const unsigned int io = unsigned(std::max(1, m_timeout));
+    mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &io);
+    mysql_options(handle, MYSQL_OPT_WRITE_TIMEOUT, &io);
+    // A connection lost that way, or by a server that went away, is made again by the next
+    // statement, once the server is back.
+    const my_bool reconnect = 1;
+    mysql_options(handle, MYSQL_OPT_RECONNECT, &reconnect);
     const QByteArray host = login.host.toUtf8();
     const QByteArray user = login.user.toUtf8();
     const QByteArray password = login.password.toUtf8();

@@ -16,11 +16,21 @@ struct MySqlLogin {
     QString database; // may be empty: connect without choosing one
 };
 
+// Seconds a statement may wait for the server to read or answer before the connection counts
+// as lost (settings.ini [mysql] timeout).
+inline constexpr int DefaultMySqlTimeout = 30;
+
 // The MySQL side, through MariaDB Connector/C; text travels as utf8mb4.
 class MariaDbConnection final : public Connection {
 public:
     MariaDbConnection();
     ~MariaDbConnection() override;
+
+    // A server that stops answering (frozen, network gone silent) ends a statement after the
+    // time-out with a lost-connection error, as a server that went away does; the next
+    // statement connects again. Applies from the next connect.
+    void setTimeout(int seconds) { m_timeout = seconds; }
+    int timeout() const { return m_timeout; }
 
     Status connect(const MySqlLogin &login);
     // Chooses the database of an open connection.
@@ -45,6 +55,7 @@ private:
 
     st_mysql *m_mysql = nullptr;
     QString m_database;
+    int m_timeout = DefaultMySqlTimeout;
 };
 
 } // namespace quorix::db

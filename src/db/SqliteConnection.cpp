@@ -139,6 +139,16 @@ Status SqliteConnection::open(const QString &file)
     return {};
 }
 
+bool SqliteConnection::autocommit() const
+{
+    return m_db && sqlite3_get_autocommit(m_db) != 0;
+}
+
+bool SqliteConnection::readOnly() const
+{
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+}
+
 Status SqliteConnection::execute(const QString &sql, const SqlParameters &params)
 {
     if (!m_db)

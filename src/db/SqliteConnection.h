@@ -25,6 +25,10 @@ public:
                                                const SqlParameters &params = {}) override;
 
     QString fileName() const { return m_file; }
+    // No transaction is open (each statement commits by itself).
+    bool autocommit() const;
+    // The file was opened for reading only (it or its folder may not be written).
+    bool readOnly() const;
     sqlite3 *handle() const { return m_db; }
 
 private:

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 namespace quorix::db {
 
@@ -214,6 +215,13 @@ Status CreateTables(Connection &connection, const IniFile &tablesIni, const QStr
     const Dialect &dialect = connection.dialect();
     const std::vector<const IniFile::Section *> sections = tables(tablesIni, QString());
 
+    // Where the database allows, the whole schema is one transaction: a run that fails, is
+    // killed or runs out of disk half-way leaves no table at all, never some of them.
+    const bool transaction = dialect.table.oneTransaction && !sections.empty();
+    if (transaction) {
+        if (Status s = connection.execute(QStringLiteral("BEGIN IMMEDIATE;")); !s)
+            return s;
+    }
     QString failure;
     for (const QString &sql : dialect.table.before) {
         if (Status s = connection.execute(sql); !s) {
@@ -237,9 +245,38 @@ Status CreateTables(Connection &connection, const IniFile &tablesIni, const QStr
         if (Status s = connection.execute(sql); !s && failure.isEmpty())
             failure = s.error();
     }
+    if (transaction) {
+        if (failure.isEmpty()) {
+            if (Status s = connection.execute(QStringLiteral("COMMIT;")); !s)
+                failure = s.error();
+        }
+        if (!failure.isEmpty())
+            connection.execute(QStringLiteral("ROLLBACK;"));
+    }
     if (!failure.isEmpty())
         return Error{failure};
     return {};
+}
+
+Expected<bool> HoldsAnyTable(Connection &connection, const IniFile &tablesIni)
+{
+    QSet<QString> names;
+    for (const IniFile::Section *section : tables(tablesIni, QString()))
+        names.insert(section->name.toCaseFolded());
+    if (names.isEmpty())
+        return false;
+    auto rows = connection.query(connection.dialect().isMySQL()
+                                     ? QStringLiteral("SHOW TABLES")
+                                     : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    if (!rows)
+        return Error{rows.error()};
+    while ((*rows)->next()) {
+        if (names.contains((*rows)->text(0).toCaseFolded()))
+            return true;
+    }
+    if (!(*rows)->error().isEmpty())
+        return Error{(*rows)->error()};
+    return false;
 }
 
 } // namespace quorix::db

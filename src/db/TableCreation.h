@@ -28,10 +28,15 @@ QStringList TablesIniNotes(const IniFile &tablesIni, const QString &fileName,
 
 // Creates the tables of tables.ini on the connection: the dialect's statements before
 // (MySQL switches foreign key checks off), the CREATE TABLE statements in order until the
-// first one fails, and the statements after (checks on again), also after a failure.
+// first one fails, and the statements after (checks on again), also after a failure. On
+// SQLite all of it is one transaction: after a failure no table of the run is left.
 // The error is the first failure's text, followed by the notes on that table's section.
 Status CreateTables(Connection &connection, const QString &tablesIniPath);
 // The same from a file already read; fileName names it in the notes.
 Status CreateTables(Connection &connection, const IniFile &tablesIni, const QString &fileName);
+
+// Whether the database holds at least one of the tables that tables.ini names (letter case
+// ignored); false when tables.ini names none.
+Expected<bool> HoldsAnyTable(Connection &connection, const IniFile &tablesIni);
 
 } // namespace quorix::db

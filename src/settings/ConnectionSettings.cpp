@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/Engine.h"
+#include "db/Database.h"
 #include "settings/PasswordScrambler.h"
 #include "settings/SettingsFile.h"
 #include "settings/TfrmMySQLLogin.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace quorix {
 
@@ -50,6 +53,9 @@ void ReadConnectionSettings(Engine &engine, TfrmMySQLLogin &login)
     login.edServer()->setText(file.readString(kMysql, QStringLiteral("host")));
     login.edPort()->setText(QString::number(file.readInteger(kMysql, QStringLiteral("port"), 3306)));
     login.edUser()->setText(file.readString(kMysql, QStringLiteral("username")));
+    // seconds a statement waits for a server that does not answer
+    engine.database().mysql().setTimeout(
+        std::clamp(file.readInteger(kMysql, QStringLiteral("timeout"), db::DefaultMySqlTimeout), 1, 3600));
     login.cbDatabase()->setEditText(file.readString(kMysql, QStringLiteral("database")));
     const bool save = file.readBool(kMysql, QStringLiteral("savepassword"), false);
     login.chbSavePassword()->setChecked(save);

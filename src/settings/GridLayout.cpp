@@ -62,28 +62,29 @@ void LoadGridColumns(const QString &settingsIni, const QList<QWidget *> &forms)
 
 void SaveGridColumns(Engine &engine, const QString &settingsIni, const QList<QWidget *> &forms)
 {
+    // All widths go into the file with one replace, which is also the write test: a file that
+    // cannot be written keeps its old content whole and the user is told. A [check] section
+    // that an older run left behind goes with it.
     SettingsFile file(settingsIni);
-    Status test = file.writeString(QStringLiteral("check"), QStringLiteral("check"), QStringLiteral("check"));
-    if (test)
-        test = file.eraseSection(QStringLiteral("check"));
-    if (!test) {
-        MessageRequest box;
-        box.text = QStringLiteral("EIniFileException\r") + test.error();
-        box.caption = QStringLiteral("Error");
-        box.icon = MessageIcon::Error;
-        engine.dialogs().messageBox(box);
-        return;
-    }
+    SettingsEdit edit(file);
+    edit.eraseSection(QStringLiteral("check"));
     for (QWidget *form : forms) {
         for (QWidget *w : FormGrids(form)) {
             auto *grid = qobject_cast<DataGrid *>(w);
             if (!grid->property("dbIfUsed").toBool())
                 continue;
             const QString prefix = form->objectName() + QLatin1Char('.') + grid->objectName() + QLatin1Char('.');
-            file.writeInteger(kGrids, prefix + QStringLiteral("ColCount"), grid->columnCount());
+            edit.writeInteger(kGrids, prefix + QStringLiteral("ColCount"), grid->columnCount());
             for (int n = 0; n < grid->columnCount(); ++n)
-                file.writeInteger(kGrids, prefix + QString::number(n), grid->columnWidth(n));
+                edit.writeInteger(kGrids, prefix + QString::number(n), grid->columnWidth(n));
         }
+    }
+    if (const Status saved = edit.commit(); !saved) {
+        MessageRequest box;
+        box.text = QStringLiteral("EIniFileException\r") + saved.error();
+        box.caption = QStringLiteral("Error");
+        box.icon = MessageIcon::Error;
+        engine.dialogs().messageBox(box);
     }
 }
 

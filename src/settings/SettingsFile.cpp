@@ -1,11 +1,11 @@
 #include "settings/SettingsFile.h"
 
+#include "core/FileReplace.h"
 #include "core/IniFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace quorix {
 
@@ -120,19 +120,65 @@ Status SettingsFile::save(const Text &text) const
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(folder))
         return Error{QStringLiteral("%1: the folder cannot be created.").arg(folder)};
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Error{QStringLiteral("%1: %2").arg(m_path, file.errorString())};
-    if (m_private)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QByteArray bytes;
     if (text.bom)
         bytes += "\xEF\xBB\xBF";
     for (const QString &line : text.lines)
         bytes += (line + text.eol).toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return Error{QStringLiteral("%1: %2").arg(m_path, file.errorString())};
-    return {};
+    return ReplaceFile(m_path, bytes, m_private);
+}
+
+void SettingsFile::setValue(Text &text, const QString &section, const QString &key, const QString &value)
+{
+    QStringList &lines = text.lines;
+    auto [begin, end] = findSection(lines, section);
+    if (begin < 0) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines << QString();
+        lines << QLatin1Char('[') + section + QLatin1Char(']') << key + QLatin1Char('=') + value;
+        return;
+    }
+    for (int i = begin; i < end; ++i) {
+        if (isKey(lines[i], key)) {
+            // keep the key as the file spells it
+            const QString t = lines[i].trimmed();
+            lines[i] = t.left(int(t.indexOf(QLatin1Char('=')))).trimmed() + QLatin1Char('=') + value;
+            return;
+        }
+    }
+    int at = end;
+    while (at > begin && lines[at - 1].trimmed().isEmpty())
+        --at; // after the section's last entry, before the blank lines that part sections
+    lines.insert(at, key + QLatin1Char('=') + value);
+}
+
+bool SettingsFile::removeKey(Text &text, const QString &section, const QString &key)
+{
+    auto [begin, end] = findSection(text.lines, section);
+    for (int i = begin; i >= 0 && i < end; ++i) {
+        if (isKey(text.lines[i], key)) {
+            text.lines.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SettingsFile::removeSection(Text &text, const QString &section)
+{
+    bool removed = false;
+    for (;;) {
+        auto [begin, end] = findSection(text.lines, section);
+        if (begin < 0)
+            return removed;
+        text.lines.erase(text.lines.begin() + (begin - 1), text.lines.begin() + end);
+        // a section that was the last one takes the blank lines that parted it along
+        if (begin - 1 == text.lines.size()) {
+            while (!text.lines.isEmpty() && text.lines.last().trimmed().isEmpty())
+                text.lines.removeLast();
+        }
+        removed = true;
+    }
 }
 
 Status SettingsFile::writeString(const QString &section, const QString &key, const QString &value)
@@ -140,26 +186,7 @@ Status SettingsFile::writeString(const QString &section, const QString &key, con
     auto text = load();
     if (!text)
         return Error{text.error()};
-    QStringList &lines = text->lines;
-    auto [begin, end] = findSection(lines, section);
-    if (begin < 0) {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines << QString();
-        lines << QLatin1Char('[') + section + QLatin1Char(']') << key + QLatin1Char('=') + value;
-        return save(*text);
-    }
-    for (int i = begin; i < end; ++i) {
-        if (isKey(lines[i], key)) {
-            // keep the key as the file spells it
-            const QString t = lines[i].trimmed();
-            lines[i] = t.left(int(t.indexOf(QLatin1Char('=')))).trimmed() + QLatin1Char('=') + value;
-            return save(*text);
-        }
-    }
-    int at = end;
-    while (at > begin && lines[at - 1].trimmed().isEmpty())
-        --at; // after the section's last entry, before the blank lines that part sections
-    lines.insert(at, key + QLatin1Char('=') + value);
+    setValue(*text, section, key, value);
     return save(*text);
 }
 
@@ -178,14 +205,9 @@ Status SettingsFile::deleteKey(const QString &section, const QString &key)
     auto text = load();
     if (!text)
         return Error{text.error()};
-    auto [begin, end] = findSection(text->lines, section);
-    for (int i = begin; i >= 0 && i < end; ++i) {
-        if (isKey(text->lines[i], key)) {
-            text->lines.removeAt(i);
-            return save(*text);
-        }
-    }
-    return {};
+    if (!removeKey(*text, section, key))
+        return {};
+    return save(*text);
 }
 
 Status SettingsFile::eraseSection(const QString &section)
@@ -193,11 +215,41 @@ Status SettingsFile::eraseSection(const QString &section)
     auto text = load();
     if (!text)
         return Error{text.error()};
-    auto [begin, end] = findSection(text->lines, section);
-    if (begin < 0)
+    if (!removeSection(*text, section))
         return {};
-    text->lines.erase(text->lines.begin() + (begin - 1), text->lines.begin() + end);
     return save(*text);
+}
+
+SettingsEdit::SettingsEdit(const SettingsFile &file) : m_file(file)
+{
+    auto text = file.load();
+    if (text)
+        m_text = std::move(*text);
+    else
+        m_loadError = text.error();
+}
+
+void SettingsEdit::writeString(const QString &section, const QString &key, const QString &value)
+{
+    SettingsFile::setValue(m_text, section, key, value);
+}
+
+void SettingsEdit::writeInteger(const QString &section, const QString &key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void SettingsEdit::eraseSection(const QString &section)
+{
+    SettingsFile::removeSection(m_text, section);
+}
+
+Status SettingsEdit::commit()
+{
+    // a file that could not be read is not overwritten with what little is known of it
+    if (!m_loadError.isEmpty())
+        return Error{m_loadError};
+    return m_file.save(m_text);
 }
 
 } // namespace quorix

@@ -7,6 +7,7 @@
 #include "controls/DrawnIcons.h"
 #include "core/Dialogs.h"
 #include "core/Engine.h"
+#include "core/FileReplace.h"
 #include "db/Database.h"
 #include "db/SampleData.h"
 #include "db/SchemaStartup.h"
@@ -140,7 +141,7 @@ InitOutcome Application::openSqlite()
     }
 
     // 9.3 Whether the file is new: opening creates a missing one.
-    const bool newFile = !QFileInfo::exists(e.DatabaseFile);
+    const bool existed = QFileInfo::exists(e.DatabaseFile);
     const Status opened = e.database().OpenSqlite(e.DatabaseFile);
     if (!opened) {
         // The platform would end with its report of an unhandled error; ours names the file.
@@ -153,15 +154,20 @@ InitOutcome Application::openSqlite()
         e.dialogs().messageBox(box);
         return InitOutcome::Fatal;
     }
+    reportReadOnlyDatabase();
+    // A file without any of the project's tables is new as well: an interrupted first start.
+    const Expected<bool> needsTables = db::NeedsTables(e, e.database().sqlite(), existed);
 
     // 9.5 The project script: after connecting, before the tables of a new file exist.
     runScript();
 
-    // 9.6 The tables of a new file.
-    if (newFile) {
-        db::CreateTablesAtStartup(e, e.database().sqlite(), m_windows.main);
+    // 9.6 The tables of a new file, all or none.
+    bool tablesMade = true;
+    if (needsTables && *needsTables) {
+        tablesMade = db::CreateTablesAtStartup(e, e.database().sqlite(), m_windows.main);
         // an example project's rows, once, into the new tables
-        db::LoadSampleDataAtStartup(e, e.database().sqlite(), m_windows.main);
+        if (tablesMade)
+            db::LoadSampleDataAtStartup(e, e.database().sqlite(), m_windows.main);
     }
 
     e.DatabaseConnected = true;
@@ -173,7 +179,12 @@ InitOutcome Application::openSqlite()
         }
         probeError = (*probe)->error();
     }
-    if (!probeError.isEmpty()) {
+    if (probeError.isEmpty() && !needsTables)
+        probeError = needsTables.error();
+    if (!tablesMade) {
+        // said once above; no search or dictionary should follow with "no such table"
+        e.DatabaseConnected = false;
+    } else if (!probeError.isEmpty()) {
         e.DatabaseConnected = false;
         MessageRequest box;
         box.owner = m_windows.main;
@@ -183,6 +194,38 @@ InitOutcome Application::openSqlite()
         e.dialogs().messageBox(box);
     }
     return InitOutcome::Ready;
+}
+
+void Application::reportReadOnlyDatabase()
+{
+    // Said once, now, rather than at the first save or at close; reading still works.
+    Engine &e = m_engine;
+    QStringList notes;
+    const QString dbFolder = QFileInfo(e.DatabaseFile).absolutePath();
+    if (e.database().sqlite().readOnly()) {
+        notes << QStringLiteral("The database cannot be changed (the file may only be read):\r")
+                + QDir::toNativeSeparators(e.DatabaseFile);
+    } else if (const Status folder = FolderWritable(dbFolder); !folder) {
+        // SQLite keeps its journal beside the file
+        notes << QStringLiteral("The database cannot be changed:\r") + folder.error();
+    }
+    const QString settingsFolder = QFileInfo(SettingsIniPath(e)).absolutePath();
+    const bool databaseLocked = !notes.isEmpty();
+    if (QFileInfo::exists(settingsFolder) && (QFileInfo(settingsFolder) != QFileInfo(dbFolder) || !databaseLocked)) {
+        if (const Status folder = FolderWritable(settingsFolder); !folder)
+            notes << QStringLiteral("settings.ini cannot be written; grid column widths are not kept:\r")
+                    + folder.error();
+    }
+    if (notes.isEmpty())
+        return;
+    MessageRequest box;
+    box.owner = m_windows.main;
+    box.text = notes.join(QStringLiteral("\r\r"));
+    if (databaseLocked)
+        box.text += QStringLiteral("\r\rRecords can be searched and shown, but not saved or deleted.");
+    box.caption = e.Lang.Error;
+    box.icon = MessageIcon::Warning;
+    e.dialogs().messageBox(box);
 }
 
 OptionMenuItems Application::menuItems() const
@@ -271,6 +314,9 @@ InitOutcome Application::Init()
     // 3, 4. The settings folder: the project folder, or the per-user one.
     e.SettingsFolder = e.ProjectFolder;
     ComputeSettingsFolder(e, m_windows.main);
+    // Temporaries that a killed run left beside the files it replaces.
+    for (const QString &folder : {e.SettingsFolder, e.ProjectFolder})
+        RemoveStaleTemporaries(folder, QStringLiteral("settings.ini"));
 
     // 5. The forms and controls; the program cannot go on without them.
     if (!buildProjectForms(e, m_windows.main))

@@ -68,6 +68,7 @@ private:
     OptionMenuItems menuItems() const;
     // The main window first, then every other project form.
     QList<QWidget *> projectForms() const;
+    void reportReadOnlyDatabase();
     InitOutcome openSqlite();
     InitOutcome openMySql();
     void runScript();

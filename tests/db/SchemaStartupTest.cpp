@@ -59,21 +59,25 @@ TEST_F(SchemaStartup, NewDatabaseFileReceivesEveryTable)
     EXPECT_TRUE(db().schema().calcFields().empty());
 }
 
+// A file that holds one of the project's tables is an existing database: the others are not
+// added. (One that holds none of them is new; see the start-up fault tests.)
 TEST_F(SchemaStartup, ExistingDatabaseFileGetsNoTablesButTheSchemaLoads)
 {
     {
         db::SqliteConnection existing;
         ASSERT_TRUE(existing.open(t.folder() + "sqlite.db").ok());
-        ASSERT_TRUE(existing.execute("CREATE TABLE legacy (id INTEGER PRIMARY KEY)").ok());
+        ASSERT_TRUE(existing.execute("CREATE TABLE orders (id INTEGER PRIMARY KEY, legacy TEXT)").ok());
     }
     t.writeFile("tables.ini", test::kEveryKeyKind);
     Application app(t.engine());
     ASSERT_EQ(app.Init(), InitOutcome::Ready);
-    EXPECT_EQ(tables(), QStringList({"legacy"}));
+    EXPECT_EQ(tables(), QStringList({"orders"}));
     EXPECT_EQ(db().schema().GetFieldType("orders", "customer"), "INTEGER");
     EXPECT_TRUE(plainMessages().isEmpty());
 }
 
+// The tables of a new file are made all or none: after the failure none is there, it is said
+// once, and no search or dictionary runs against the missing tables.
 TEST_F(SchemaStartup, FailingStatementIsReportedAndStartUpGoesOn)
 {
     t.writeFile("tables.ini", "[a]\n_x=TEXT\n[b]\n+who=\n[c]\n_y=TEXT\n");
@@ -82,10 +86,13 @@ TEST_F(SchemaStartup, FailingStatementIsReportedAndStartUpGoesOn)
     const QStringList messages = plainMessages();
     ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join('\n'));
     EXPECT_TRUE(messages[0].startsWith("Exception raised with message: ")) << qPrintable(messages[0]);
-    EXPECT_TRUE(messages[0].endsWith("\rtables.ini, line 4: the reference \"+who\" names no table."))
+    EXPECT_TRUE(messages[0].contains("\rtables.ini, line 4: the reference \"+who\" names no table.\r"))
         << qPrintable(messages[0]);
-    EXPECT_EQ(tables(), QStringList({"a"}));
-    EXPECT_TRUE(t.engine().DatabaseConnected);
+    EXPECT_TRUE(messages[0].endsWith("No table was created; the program goes on without data. The tables are "
+                                     "created at the next start."))
+        << qPrintable(messages[0]);
+    EXPECT_EQ(tables(), QStringList());
+    EXPECT_FALSE(t.engine().DatabaseConnected);
     EXPECT_TRUE(db().schema().FieldExists("c", "y"));
 }
 

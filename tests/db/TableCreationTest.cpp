@@ -246,6 +246,7 @@ TEST_F(SqliteTables, RequiredFieldsDefaultsAndCascadingDeletes)
     EXPECT_EQ(scalar("SELECT count(*) FROM orders"), "1");
 }
 
+// On SQLite the run is one transaction: the tables made before the failure go as well.
 TEST_F(SqliteTables, FirstFailingStatementEndsTheRunAndNamesTheLine)
 {
     struct Case {
@@ -270,7 +271,7 @@ TEST_F(SqliteTables, FirstFailingStatementEndsTheRunAndNamesTheLine)
         const Status s = create(c.ini);
         ASSERT_FALSE(s.ok()) << c.what;
         EXPECT_TRUE(s.error().contains(c.note)) << c.what << ": " << qPrintable(s.error());
-        EXPECT_TRUE(tableExists("a")) << c.what;
+        EXPECT_FALSE(tableExists("a")) << c.what << ": all tables or none";
         EXPECT_FALSE(tableExists("b")) << c.what;
         EXPECT_FALSE(tableExists("c")) << c.what << ": the run ends at the first failure";
     }

@@ -20,6 +20,7 @@
 #include "controls/TdbStringGridEx.h"
 #include "db/Database.h"
 #include "db/MariaDbConnection.h"
+#include "db/SqliteConnection.h"
 #include "forms/TAForm.h"
 #include "settings/TfrmMySQLLogin.h"
 #include "startup/Application.h"
@@ -27,6 +28,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -789,6 +791,93 @@ TEST_F(RecordActionsE2E, SearchReportsItsLoadProgress)
     EXPECT_EQ(progress[1][1].toInt(), 2000);
     EXPECT_EQ(progress[2][0].toInt(), grid->columnCount());
     EXPECT_EQ(progress[2][1].toInt(), 2500);
+}
+
+// The counter's next number cannot be read (the designer named a table that is not there):
+// the save stops with the statement error dialog naming the counter, and no record is
+// written with an empty number.
+TEST_F(RecordActionsE2E, CounterThatCannotBeReadStopsTheSave)
+{
+    TAForm *contact = form("frmContact");
+    access::Set(find<TdbEditCount>(contact, "ecNumber"), "dbTable", QStringLiteral("contact_numbers"));
+    whenShown(QStringLiteral("frmContact"), [&](TAForm &f) {
+        type(&f, "edName", QStringLiteral("Numbered"));
+        t.dialogs().messages.clear();
+        t.dialogs().answers = {ButtonNo};
+        click(&f, "btnSave");
+        EXPECT_TRUE(f.isVisible()) << "the form stays open for another try";
+    });
+    click(main(), "btnNew");
+    ASSERT_EQ(t.dialogs().messages.size(), 1u);
+    const QString said = t.dialogs().messages[0].text;
+    EXPECT_TRUE(said.contains(QLatin1String("Display the SQL query for debugging?"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("frmContact.ecNumber"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("contact_numbers"))) << said.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM contacts")), QStringLiteral("0"));
+    EXPECT_EQ(actions->LastSavedId, -1);
+}
+
+// Another process holds the file's write lock beyond the busy time-out: the save says so and
+// writes nothing (the number and the record are taken under one lock, or not at all).
+TEST_F(RecordActionsE2E, SaveDuringAnotherProcesssWriteLockWritesNothing)
+{
+    if (kMySql)
+        GTEST_SKIP() << "the file lock of SQLite";
+    db::SqliteConnection other;
+    ASSERT_TRUE(other.open(t.engine().DatabaseFile).ok());
+    ASSERT_TRUE(other.execute(QStringLiteral("BEGIN IMMEDIATE")).ok());
+    whenShown(QStringLiteral("frmContact"), [&](TAForm &f) {
+        type(&f, "edName", QStringLiteral("Locked out"));
+        t.dialogs().messages.clear();
+        t.dialogs().answers = {ButtonNo};
+        click(&f, "btnSave");
+    });
+    click(main(), "btnNew");
+    ASSERT_TRUE(other.execute(QStringLiteral("ROLLBACK")).ok());
+    ASSERT_EQ(t.dialogs().messages.size(), 1u);
+    EXPECT_TRUE(t.dialogs().messages[0].text.contains(QLatin1String("locked"))) << t.dialogs().messages[0].text.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM contacts")), QStringLiteral("0"));
+
+    // the lock gone, the same save numbers and stores the record
+    whenShown(QStringLiteral("frmContact"), [&](TAForm &f) {
+        type(&f, "edName", QStringLiteral("Let in"));
+        click(&f, "btnSave");
+    });
+    click(main(), "btnNew");
+    EXPECT_EQ(row(QStringLiteral("SELECT name, record_count FROM contacts")), (QStringList{"Let in", "1000"}));
+}
+
+// A NUL character pasted into a field cannot travel in the statement's text: the save names
+// the control and writes nothing; the rest of the text is not silently cut off.
+TEST_F(RecordActionsE2E, NulCharacterInATypedValueIsRefusedNamingTheControl)
+{
+    struct Case {
+        const char *control;
+        QString text;
+    } cases[] = {
+        {"edName", QStringLiteral("Ann") + QChar(0) + QStringLiteral("'; DROP TABLE contacts; --")},
+        {"mmNotes", QStringLiteral("line") + QChar(0)},
+    };
+    for (const Case &c : cases) {
+        whenShown(QStringLiteral("frmContact"), [&](TAForm &f) {
+            type(&f, "edName", QStringLiteral("Named"));
+            QWidget *target = access::FindComponent(&f, QLatin1String(c.control));
+            ASSERT_NE(target, nullptr);
+            QApplication::clipboard()->setText(c.text);
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+            t.dialogs().messages.clear();
+            click(&f, "btnSave");
+            EXPECT_TRUE(f.isVisible()) << c.control;
+        });
+        click(main(), "btnNew");
+        ASSERT_EQ(t.dialogs().messages.size(), 1u) << c.control;
+        const QString said = t.dialogs().messages[0].text;
+        EXPECT_TRUE(said.contains(QLatin1String("frmContact.") + QLatin1String(c.control))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QLatin1String("NUL"))) << said.toStdString();
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM contacts")), QStringLiteral("0")) << c.control;
+    }
 }
 
 } // namespace
