@@ -15,7 +15,7 @@ struct Error {
 
 // A value or an error (std::expected arrives only with C++23).
 template<typename T>
-class Expected {
+class [[nodiscard]] Expected {
 public:
     Expected(T value) : m_data(std::in_place_index<0>, std::move(value)) {}
     Expected(Error error) : m_data(std::in_place_index<1>, std::move(error)) {}
@@ -35,7 +35,7 @@ private:
 };
 
 // Success or an error, for operations without a result value.
-class Status {
+class [[nodiscard]] Status {
 public:
     Status() = default;
     Status(Error error) : m_error(std::move(error.message)) {}

@@ -32,12 +32,14 @@ void LoadSampleDataAtStartup(Engine &engine, Connection &connection, QObject *ow
         return;
     }
     if (Status s = connection.execute(sql); !s) {
-        connection.execute(QStringLiteral("ROLLBACK"));
+        // The failed statement's error is the one reported; the rollback's own is not.
+        (void)connection.execute(QStringLiteral("ROLLBACK"));
         report(s.error());
         return;
     }
     if (Status s = connection.execute(QStringLiteral("COMMIT")); !s) {
-        connection.execute(QStringLiteral("ROLLBACK"));
+        // The failed statement's error is the one reported; the rollback's own is not.
+        (void)connection.execute(QStringLiteral("ROLLBACK"));
         report(s.error());
     }
 }

@@ -384,7 +384,7 @@ Status applyTabSheet(TdbTabSheet *t, const R &r, const NameClaim &claim)
     return {};
 }
 
-Status applyImageCommon(ImageControl *i, const R &r)
+void applyImageCommon(ImageControl *i, const R &r)
 {
     i->writeProportional(r.exact(u"Proportional"));
     i->writeStretch(r.exact(u"Stretch"));
@@ -394,7 +394,6 @@ Status applyImageCommon(ImageControl *i, const R &r)
     i->writeHeight(r.integer(u"Height", 0));
     i->writeWidth(r.integer(u"Width", 0));
     i->writeAnchors(r.anchors());
-    return {};
 }
 
 Status applyImage(TdbImage *i, const R &r, const NameClaim &claim)

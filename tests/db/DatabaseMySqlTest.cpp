@@ -4,6 +4,8 @@
 
 #include <QUuid>
 
+#include "ExpectOk.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorix;
@@ -29,7 +31,7 @@ protected:
     void TearDown() override
     {
         if (!name.isEmpty() && db().mysql().isOpen())
-            db().mysql().execute("DROP DATABASE `" + name + "`");
+            EXPECT_OK(db().mysql().execute("DROP DATABASE `" + name + "`"));
     }
     Database &db() { return t.engine().database(); }
     QString scalarText(const QString &sql)

@@ -7,6 +7,8 @@
 
 #include <QUuid>
 
+#include "ExpectOk.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorix;
@@ -28,7 +30,7 @@ protected:
     void TearDown() override
     {
         if (!name.isEmpty() && admin.isOpen())
-            admin.execute("DROP DATABASE `" + name + "`");
+            EXPECT_OK(admin.execute("DROP DATABASE `" + name + "`"));
     }
     db::MySqlLogin login() const
     {

@@ -7,6 +7,8 @@
 
 #include <QUuid>
 
+#include "ExpectOk.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorix;
@@ -30,7 +32,7 @@ protected:
     void TearDown() override
     {
         if (!name.isEmpty() && db.isOpen())
-            db.execute("DROP DATABASE `" + name + "`");
+            EXPECT_OK(db.execute("DROP DATABASE `" + name + "`"));
     }
     Status create(const QByteArray &ini)
     {
@@ -151,7 +153,7 @@ TEST_F(MySqlTables, FailureEndsTheRunAndForeignKeyChecksComeBack)
         {"type the database rejects", "[a]\n_x=TEXT\n[b]\n_bad=NOSUCHTYPE\n[c]\n_y=TEXT\n", ""},
     };
     for (const Case &c : cases) {
-        db.execute("DROP TABLE IF EXISTS a, b, c");
+        ASSERT_OK(db.execute("DROP TABLE IF EXISTS a, b, c"));
         const Status s = create(c.ini);
         ASSERT_FALSE(s.ok()) << c.what;
         EXPECT_TRUE(s.error().contains(c.note)) << c.what << ": " << qPrintable(s.error());

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include "ExpectOk.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorix;
@@ -267,7 +269,7 @@ TEST_F(SqliteTables, FirstFailingStatementEndsTheRunAndNamesTheLine)
         {"type the database rejects", "[a]\n_x=TEXT\n[b]\n_bad=VARCHAR(\n[c]\n_y=TEXT\n", ""},
     };
     for (const Case &c : cases) {
-        db.execute("DROP TABLE IF EXISTS a; DROP TABLE IF EXISTS b; DROP TABLE IF EXISTS c;");
+        ASSERT_OK(db.execute("DROP TABLE IF EXISTS a; DROP TABLE IF EXISTS b; DROP TABLE IF EXISTS c;"));
         const Status s = create(c.ini);
         ASSERT_FALSE(s.ok()) << c.what;
         EXPECT_TRUE(s.error().contains(c.note)) << c.what << ": " << qPrintable(s.error());

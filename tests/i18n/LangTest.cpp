@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 using namespace quorix;
 
@@ -39,8 +40,40 @@ TEST(Lang, LocaleNamesMapToLanguageIdentifiers)
     }
 }
 
+namespace {
+
+// Sets locale variables for one test and puts back what the process had before.
+class EnvironmentGuard {
+public:
+    explicit EnvironmentGuard(std::initializer_list<const char *> names)
+    {
+        for (const char *name : names)
+            m_saved.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+    }
+    ~EnvironmentGuard()
+    {
+        for (const Saved &s : m_saved) {
+            if (s.wasSet)
+                qputenv(s.name, s.value);
+            else
+                qunsetenv(s.name);
+        }
+    }
+
+private:
+    struct Saved {
+        const char *name;
+        bool wasSet;
+        QByteArray value;
+    };
+    std::vector<Saved> m_saved;
+};
+
+} // namespace
+
 TEST(Lang, EnvironmentOrderDecides)
 {
+    const EnvironmentGuard guard{"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
     struct Case {
         const char *language, *lcAll, *lcMessages, *lang;
         quint16 id;
@@ -75,18 +108,18 @@ TEST(Lang, TablesInBothLanguages)
     EXPECT_EQ(ru.Export_image_from_database, QString::fromUtf8("Сохранить изображение в файл"));
     EXPECT_EQ(ru.Error, QString::fromUtf8("Ошибка"));
 
-    // every entry but the designer's is filled, and differs between the languages
-    // except where both tables hold the same word
-    int filled = 0;
-    const QString *e = &en.Open_report_designer;
-    const QString *r = &ru.Open_report_designer;
-    const int fields = int(sizeof(TLang) / sizeof(QString));
-    EXPECT_EQ(fields, 37);
-    for (int i = 1; i < fields; ++i) {
-        EXPECT_FALSE(e[i].isEmpty()) << "English entry " << i;
-        EXPECT_FALSE(r[i].isEmpty()) << "Russian entry " << i;
-        EXPECT_NE(e[i], r[i]) << "entry " << i;
-        ++filled;
-    }
-    EXPECT_EQ(filled, 36);
+    // every entry of the table is filled, and differs between the languages (the designer's
+    // entry is not in the table and stays empty)
+    int entries = 0;
+#define QUORIX_LANG(field, english, russianText)                                          \
+    ++entries;                                                                            \
+    EXPECT_FALSE(en.field.isEmpty()) << #field;                                           \
+    EXPECT_FALSE(ru.field.isEmpty()) << #field;                                           \
+    EXPECT_NE(en.field, ru.field) << #field;                                              \
+    EXPECT_EQ(en.field, QString::fromUtf8(english)) << #field;                            \
+    EXPECT_EQ(ru.field, QString::fromUtf8(russianText)) << #field;
+#include "i18n/LangTexts.inc"
+#undef QUORIX_LANG
+    // every field of TLang but the designer's comes from the table
+    EXPECT_EQ(entries + 1, int(sizeof(TLang) / sizeof(QString)));
 }

@@ -1,5 +1,7 @@
 #include "services/AmountInWords.h"
 
+#include "ExpectOk.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -78,7 +80,7 @@ TEST_P(AmountInWordsTable, SpellsTheAmount)
     const auto result = QString::fromLatin1(c.language) == QLatin1String("ru")
                             ? ToWordsRu(c.value, QString::fromUtf8(c.currency), c.decimals, c.fraction)
                             : ToWords(c.value, QString::fromUtf8(c.currency), c.decimals, c.fraction);
-    ASSERT_TRUE(result.ok()) << result.error().toStdString();
+    ASSERT_OK(result);
     EXPECT_EQ(result->toStdString(), std::string(c.expected));
 }
 

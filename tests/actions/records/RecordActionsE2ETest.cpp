@@ -39,6 +39,8 @@
 #include <QTest>
 #include <QUuid>
 
+#include "ExpectOk.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -213,7 +215,7 @@ protected:
     {
         QStringList out;
         auto result = t.engine().database().active().query(sql);
-        EXPECT_TRUE(result.ok()) << result.error().toStdString();
+        EXPECT_OK(result);
         if (!result || !(*result)->next())
             return out;
         for (int c = 0; c < (*result)->columnCount(); ++c)

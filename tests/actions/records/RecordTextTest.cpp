@@ -17,6 +17,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "ExpectOk.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -236,8 +238,8 @@ TEST(Placeholders, ValuesByContext)
         SCOPED_TRACE(c.title);
         const auto sqlite = FillPlaceholders(QString::fromUtf8(c.sql), values, c.id, lite);
         const auto mysql = FillPlaceholders(QString::fromUtf8(c.sql), values, c.id, my);
-        ASSERT_TRUE(sqlite.ok()) << sqlite.error().toStdString();
-        ASSERT_TRUE(mysql.ok()) << mysql.error().toStdString();
+        ASSERT_OK(sqlite);
+        ASSERT_OK(mysql);
         EXPECT_EQ(*sqlite, QString::fromUtf8(c.sqlite));
         EXPECT_EQ(*mysql, QString::fromUtf8(c.mysql));
     }

@@ -19,6 +19,8 @@
 
 #include <QApplication>
 
+#include "ExpectOk.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -96,7 +98,7 @@ protected:
     {
         QStringList out;
         auto result = db().active().query(sql);
-        EXPECT_TRUE(result.ok()) << result.error().toStdString();
+        EXPECT_OK(result);
         if (!result || !(*result)->next())
             return out;
         for (int c = 0; c < (*result)->columnCount(); ++c)

@@ -5,6 +5,8 @@
 
 #include <QUuid>
 
+#include "ExpectOk.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorix;
@@ -27,7 +29,7 @@ protected:
     void TearDown() override
     {
         if (!name.isEmpty() && db().mysql().isOpen())
-            db().mysql().execute("DROP DATABASE `" + name + "`");
+            EXPECT_OK(db().mysql().execute("DROP DATABASE `" + name + "`"));
     }
     db::Database &db() { return te.engine().database(); }
     QString q(const QString &n) { return db().dialect().quote(n); }

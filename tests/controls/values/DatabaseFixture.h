@@ -10,6 +10,8 @@
 
 #include <QUuid>
 
+#include "ExpectOk.h"
+
 #include <gtest/gtest.h>
 
 namespace quorix::test {
@@ -52,7 +54,7 @@ protected:
     void TearDown() override
     {
         if (!m_mysqlDatabase.isEmpty() && db().mysql().isOpen())
-            db().mysql().execute("DROP DATABASE `" + m_mysqlDatabase + "`");
+            EXPECT_OK(db().mysql().execute("DROP DATABASE `" + m_mysqlDatabase + "`"));
     }
 
     bool mysql() const { return GetParam(); }
