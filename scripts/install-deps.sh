@@ -14,7 +14,7 @@ packages=(
   mariadb-server mariadb-client
   xvfb xauth desktop-file-utils
   fp-compiler lua5.4 python3
-  python3-docx libreoffice-writer-nogui poppler-utils unzip openssl python3-aiosmtpd
+  python3-docx libreoffice-writer-nogui libreoffice-calc-nogui poppler-utils unzip openssl python3-aiosmtpd
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "report/ImageExport.h"
 #include "report/PdfExport.h"
+#include "report/TableExport.h"
 
 #include <QFileInfo>
 
@@ -49,11 +50,15 @@ Status ExportReport(const PreparedReport &report, ExportFormat format, const QSt
 {
     switch (format) {
     case ExportFormat::Pdf: return ExportPdf(report, fileName, title);
+    case ExportFormat::Html: return ExportHtml(report, fileName, title);
+    case ExportFormat::Rtf: return ExportRtf(report, fileName, title);
+    case ExportFormat::Xlsx: return ExportXlsx(report, fileName, title);
+    case ExportFormat::Odt: return ExportOdt(report, fileName, title);
+    case ExportFormat::Ods: return ExportOds(report, fileName, title);
     case ExportFormat::Jpeg: return ExportImages(report, fileName, "JPEG");
     case ExportFormat::Tiff: return ExportImages(report, fileName, "TIFF");
-    default: break;
     }
-    return Error{QStringLiteral("%1: this output format is not written yet").arg(fileName)};
+    return Error{QStringLiteral("%1: unknown output format").arg(fileName)};
 }
 
 } // namespace quorix::report

@@ -7,6 +7,8 @@
 #include "report/ImageExport.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -149,4 +151,140 @@ TEST_F(ExportFixture, FailedExportLeavesTheOldFile)
     const Status s = ExportReport(report, ExportFormat::Pdf, pdf);
     ASSERT_FALSE(s.ok());
     EXPECT_TRUE(s.error().startsWith(pdf));
+}
+
+namespace {
+
+// Converts files with LibreOffice (headless, a profile of its own in `dir`) into `format`
+// ("txt:Text" for documents, the CSV filter for sheets); the converted files land in `out`.
+ToolRun Convert(const QString &dir, const QString &format, const QStringList &files, const QString &out)
+{
+    QStringList args{QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                     QStringLiteral("-env:UserInstallation=file://%1/lo-profile").arg(dir),
+                     QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), out};
+    return RunTool(QStringLiteral("soffice"), args + files, 240000);
+}
+
+QString ReadText(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+// The texts, each after the one before.
+void ExpectInOrder(const QString &text, const QStringList &expected, const QString &what)
+{
+    qsizetype at = 0;
+    for (const QString &t : expected) {
+        const qsizetype found = text.indexOf(t, at);
+        ASSERT_GE(found, 0) << qPrintable(what) << ": missing or out of order: " << qPrintable(t);
+        at = found + t.size();
+    }
+}
+
+const QStringList TableFormatTexts = {
+    "Customer list of Tessaro Trading", "Child band under the title", "Page header", "Name", "Amount",
+    "City: Berlin", "1. Customer 001", "1.50", "small", "40. Customer 040", "Total Berlin: 1230 in 40 rows",
+    "City: Lisbon", "Page 1 of 3", "Customer 068", "102.00", "big", "City: Oslo",
+    "Total Oslo: 6030 in 40 rows", "Grand total: 10890.00", "Largest: 180 average 90.8", "Page 3 of 3"};
+
+} // namespace
+
+TEST_F(ExportFixture, DocumentsReadBackByLibreOfficeInOrder)
+{
+    const PreparedReport report = prepare();
+    QStringList files;
+    for (const auto &[format, name] : {std::pair{ExportFormat::Html, QStringLiteral("html.html")},
+                                       std::pair{ExportFormat::Rtf, QStringLiteral("rtf.rtf")},
+                                       std::pair{ExportFormat::Odt, QStringLiteral("odt.odt")}}) {
+        const Status s = ExportReport(report, format, path(name), QStringLiteral("Customers"));
+        ASSERT_TRUE(s.ok()) << qPrintable(s.error());
+        files << path(name);
+    }
+    // One HTML file: the pictures travel inside it.
+    const QString html = ReadText(path(QStringLiteral("html.html")));
+    EXPECT_EQ(html.count(QStringLiteral("<table class=\"page\"")), int(report.pages.size()));
+    EXPECT_EQ(html.count(QStringLiteral("src=\"data:image/png;base64,")), 2); // QR code and logo
+    EXPECT_TRUE(html.contains(QStringLiteral("<title>Customers</title>")));
+    // The QR symbol inline in the HTML still decodes.
+    const QRegularExpression qr(QStringLiteral("class=\"qr\"[^>]*src=\"data:image/png;base64,([^\"]+)\""));
+    const auto match = qr.match(html);
+    ASSERT_TRUE(match.hasMatch());
+    QFile png(path(QStringLiteral("qr.png")));
+    ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+    png.write(QByteArray::fromBase64(match.captured(1).toLatin1()));
+    png.close();
+    EXPECT_EQ(RunTool(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png.fileName()}).out.trimmed(),
+              QStringLiteral("Tessaro"));
+    // The ODF package holds its pictures and declares itself first, uncompressed.
+    const ToolRun listing = RunTool(QStringLiteral("/usr/bin/python3"),
+                                    {QStringLiteral("-c"),
+                                     QStringLiteral("import sys,zipfile; z=zipfile.ZipFile(sys.argv[1]); i=z.infolist(); "
+                                                    "print(i[0].filename, i[0].compress_type, z.read('mimetype').decode()); "
+                                                    "print(sorted(n for n in z.namelist() if n.startswith('Pictures/')))"),
+                                     path(QStringLiteral("odt.odt"))});
+    EXPECT_EQ(listing.out, QStringLiteral("mimetype 0 application/vnd.oasis.opendocument.text\n"
+                                          "['Pictures/p1.png', 'Pictures/p2.png']\n")) << qPrintable(listing.err);
+
+    const ToolRun run = Convert(m_dir.path(), QStringLiteral("txt:Text"), files, path(QStringLiteral("txt")));
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    for (const QString &name : {QStringLiteral("html"), QStringLiteral("rtf"), QStringLiteral("odt")}) {
+        const QString text = ReadText(path(QStringLiteral("txt/%1.txt").arg(name)));
+        ExpectInOrder(text, TableFormatTexts, name);
+    }
+}
+
+TEST_F(ExportFixture, SpreadsheetsReadBackByLibreOfficeWithNumbersAsNumbers)
+{
+    const PreparedReport report = prepare();
+    QStringList files;
+    for (const auto &[format, name] : {std::pair{ExportFormat::Xlsx, QStringLiteral("xlsx.xlsx")},
+                                       std::pair{ExportFormat::Ods, QStringLiteral("ods.ods")}}) {
+        const Status s = ExportReport(report, format, path(name), QStringLiteral("Customers"));
+        ASSERT_TRUE(s.ok()) << qPrintable(s.error());
+        files << path(name);
+    }
+    const ToolRun run = Convert(m_dir.path(), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), files,
+                                path(QStringLiteral("csv")));
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    for (const QString &name : {QStringLiteral("xlsx"), QStringLiteral("ods")}) {
+        const QString csv = ReadText(path(QStringLiteral("csv/%1.csv").arg(name)));
+        ExpectInOrder(csv, TableFormatTexts, name);
+        // Name and amount sit in neighbouring columns of one row; the amount is a number
+        // (unquoted) shown with the report's two decimals.
+        EXPECT_TRUE(csv.contains(QStringLiteral("\n\"1. Customer 001\",1.50,"))) << qPrintable(name);
+        EXPECT_TRUE(csv.contains(QStringLiteral("\n\"Name\",\"Amount\","))) << qPrintable(name);
+        // The three pages follow one another on one sheet.
+        EXPECT_EQ(csv.count(QStringLiteral("\"Page header\"")), int(report.pages.size())) << qPrintable(name);
+    }
+}
+
+TEST(TableExport, MarkupCharactersAndScriptsSurviveEveryFormat)
+{
+    QTemporaryDir dir;
+    const QString text = QStringLiteral("Tom & Jerry <b>{x}</b> \\path \"q\" 'a' Ωмега 5% ü");
+    auto model = Model(Template(QStringLiteral(
+        "<TfrxMasterData Name=\"M\" Height=\"24\" Top=\"20\" Width=\"700\" RowCount=\"1\">"
+        "<TfrxMemoView Name=\"T\" Left=\"0\" Top=\"0\" Width=\"600\" Height=\"20\" Text=\"%1\"/>"
+        "</TfrxMasterData>").arg(text.toHtmlEscaped().replace(QLatin1String("[")," "))));
+    ASSERT_TRUE(model);
+    auto prepared = PrepareReport(*model, nullptr);
+    ASSERT_TRUE(prepared.ok());
+    QStringList docs, sheets;
+    for (const QString ext : {"html", "rtf", "odt", "xlsx", "ods"}) {
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("m%1.%2").arg(ext, ext));
+        ASSERT_TRUE(ExportReport(*prepared, *FormatOfFile(file), file).ok()) << qPrintable(ext);
+        (ext == QLatin1String("xlsx") || ext == QLatin1String("ods") ? sheets : docs) << file;
+    }
+    ASSERT_EQ(Convert(dir.path(), QStringLiteral("txt:Text"), docs, dir.path() + QStringLiteral("/t")).exitCode, 0);
+    ASSERT_EQ(Convert(dir.path(), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), sheets,
+                      dir.path() + QStringLiteral("/t")).exitCode, 0);
+    for (const QString ext : {"html", "rtf", "odt"})
+        EXPECT_TRUE(ReadText(dir.path() + QStringLiteral("/t/m%1.txt").arg(ext)).contains(text)) << qPrintable(ext);
+    QString quoted = text;
+    quoted.replace(u'"', QLatin1String("\"\""));
+    for (const QString ext : {"xlsx", "ods"})
+        EXPECT_TRUE(ReadText(dir.path() + QStringLiteral("/t/m%1.csv").arg(ext)).contains(quoted)) << qPrintable(ext);
 }

@@ -97,3 +97,34 @@ TEST_F(ToolFixture, MalformedTemplateNamesLineAndColumn)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("bad.fr3:3:38: "))) << qPrintable(r.err);
 }
+
+TEST_F(ToolFixture, TheOutputExtensionChoosesTheFormat)
+{
+    struct Case {
+        QString extension;
+        QByteArray start; // the first bytes of a file of the format
+        QByteArray inside; // bytes the file holds somewhere
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("pdf"), "%PDF-", "Total Rome"},
+        {QStringLiteral("html"), "<!DOCTYPE html>", "Total Rome: 30 in 2 rows"},
+        {QStringLiteral("rtf"), "{\\rtf1", "Total Rome: 30 in 2 rows"},
+        {QStringLiteral("xlsx"), "PK\x03\x04", "xl/worksheets/sheet1.xml"},
+        {QStringLiteral("odt"), "PK\x03\x04", "mimetypeapplication/vnd.oasis.opendocument.text"},
+        {QStringLiteral("ods"), "PK\x03\x04", "mimetypeapplication/vnd.oasis.opendocument.spreadsheet"},
+        {QStringLiteral("jpg"), "\xFF\xD8\xFF", ""},
+        {QStringLiteral("tif"), "II*", ""},
+    };
+    for (const Case &c : cases) {
+        const QString out = path(QStringLiteral("list.") + c.extension);
+        const ToolRun r = run({QStringLiteral("--project"), m_dir.path(), QStringLiteral("--sql"),
+                               QStringLiteral("SELECT name, city, amount FROM customers ORDER BY city DESC"), Fixture, out});
+        EXPECT_EQ(r.exitCode, 0) << qPrintable(c.extension) << qPrintable(r.err);
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(c.extension);
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.startsWith(c.start)) << qPrintable(c.extension);
+        if (c.extension != QLatin1String("pdf"))
+            EXPECT_TRUE(bytes.contains(c.inside)) << qPrintable(c.extension);
+    }
+}
