@@ -229,7 +229,7 @@ TEST_F(EventRoutingTest, ShowingTheMainWindowSearchesItsGridsThenCallsTheShowHan
     EXPECT_EQ(p.main()->focusWidget(), edit("edFind"));
 
     // Every showing repeats the search and the handler.
-    p.t.engine().database().sqlite().execute("DELETE FROM items WHERE id = 4");
+    ASSERT_TRUE(p.t.engine().database().sqlite().execute("DELETE FROM items WHERE id = 4"));
     p.main()->hide();
     p.main()->show();
     EXPECT_EQ(said(), QStringList({"gridchange grid", "show frmMain Start"}));
