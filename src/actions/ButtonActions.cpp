@@ -109,7 +109,7 @@ void RecordActions::OnButtonClick(TdbButton *sender)
     case adbReportNoSQL:
     case adbReport:
     case adbGridToExcel:
-        done = m_hooks.report ? m_hooks.report(*button) : true;
+        done = ReportAction(*button);
         break;
     case adbShowForm:
         done = ShowForm(*button);

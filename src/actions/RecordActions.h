@@ -22,13 +22,15 @@ class TAForm;
 class TdbButton;
 class TdbComboBox;
 struct MessageRequest;
+struct ReportRequest;
 
 // The actions that other modules carry out for a button: the search, reports and exports.
 // An action returns false when it stopped (the after-click step is then skipped). An unset
 // hook does nothing and lets the click end normally.
 struct ActionHooks {
     std::function<bool(TdbButton &)> search;        // adbSearch
-    std::function<bool(TdbButton &)> report;        // adbReport, adbReportNoSQL, adbGridToExcel
+    // Runs a report once its button has built the statement (adbReport, adbReportNoSQL).
+    std::function<bool(const ReportRequest &)> runReport;
     // A grid's search from its settings and filter controls (dbExecute); unset: the grid's own.
     std::function<bool(QObject &grid)> gridExecute;
     // Runs a grid's own statement (dbSQL) and fills it; gives the statement that ran, nothing
@@ -41,8 +43,8 @@ struct ActionHooks {
 // of dictionaries and linked combo boxes. One instance per main window.
 //
 // The implementation is split by action: ButtonActions.cpp (dispatch, forms, after-click),
-// SaveRecord.cpp, DeleteRecord.cpp, ShowRecord.cpp, FormActions.cpp, FreeSql.cpp and
-// Dictionaries.cpp.
+// SaveRecord.cpp, DeleteRecord.cpp, ShowRecord.cpp, FormActions.cpp, FreeSql.cpp,
+// ReportActions.cpp, GridToExcel.cpp and Dictionaries.cpp.
 class RecordActions {
 public:
     RecordActions(Engine &engine, TAForm *mainWindow);
@@ -100,6 +102,12 @@ private:
     bool ShowForm(TdbButton &button);
     bool CloseForm(TdbButton &button);
     bool FreeSql(TdbButton &button);
+    // adbReportNoSQL, adbReport, adbGridToExcel (ReportActions.cpp, GridToExcel.cpp).
+    bool ReportAction(TdbButton &button);
+    bool GridToExcel(TdbButton &button);
+    // A report button on a form other than the main window saves the form's record first (the
+    // first save button; with sameTableOnly, the first for the report button's table).
+    void SaveCallingRecord(TdbButton &button, bool sameTableOnly);
     void AfterClick(TdbButton &button);
 
     // Reruns a grid's search: its own statement when it has one and preferSql, else dbExecute.

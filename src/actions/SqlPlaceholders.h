@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Result.h"
+#include "db/Connection.h"
 
 #include <QString>
 
@@ -35,5 +36,24 @@ struct PlaceholderValue {
 // component; the statement is then not to be run.
 Expected<QString> FillPlaceholders(const QString &sql, const std::vector<PlaceholderValue> &values,
                                    int id, const db::Dialect &dialect);
+
+// A statement whose "{name}" placeholders became bound parameters.
+struct BoundStatement {
+    QString sql;
+    db::SqlParameters parameters;
+};
+
+// The placeholders of a statement as parameters, so that no value typed by a user becomes SQL:
+// - outside quotes, "{name}" becomes a parameter: a number as a number, an empty text or NULL
+//   as NULL, any other text as a text;
+// - inside a text literal ('...', and "..." on MySQL) the literal is cut at the placeholder
+//   and joined again around the parameter ('%' || :p || '%' on SQLite, CONCAT on MySQL);
+// - inside a quoted identifier a parameter cannot stand: the value goes in with its quote
+//   doubled, as FillPlaceholders does;
+// - an engine literal (a date in its quotes) is bound as the text between its quotes;
+// - "$id" (any case), when id is not -1, becomes the id.
+// Unknown names stay as written. Parameters are named ":qxp1", ":qxp2"...
+BoundStatement BindPlaceholders(const QString &sql, const std::vector<PlaceholderValue> &values,
+                                int id, const db::Dialect &dialect);
 
 } // namespace quorix::record

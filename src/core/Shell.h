@@ -13,6 +13,12 @@ public:
     // Shows the file selected in a file manager window.
     virtual bool showInFolder(const QString &file) = 0;
     virtual void playSound(const QString &file) = 0;
+    // Whether the desktop has a program for documents of this MIME type.
+    virtual bool hasHandler(const QString &mimeType)
+    {
+        Q_UNUSED(mimeType);
+        return true;
+    }
 };
 
 } // namespace quorix

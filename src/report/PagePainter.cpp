@@ -162,3 +162,41 @@ QImage RenderPage(const PreparedReport &report, int pageIndex, double dpi)
 }
 
 } // namespace quorix::report
+
+#include <QPageLayout>
+#include <QPageSize>
+
+#include <algorithm>
+#include <QPrinter>
+
+namespace quorix::report {
+
+bool PrintPages(const PreparedReport &report, QPrinter &printer)
+{
+    if (report.pages.empty())
+        return true;
+    int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
+    int to = printer.toPage() > 0 ? printer.toPage() - 1 : int(report.pages.size()) - 1;
+    to = std::min(to, int(report.pages.size()) - 1);
+    from = std::clamp(from, 0, to);
+    auto layoutOf = [](const PreparedPage &page) {
+        const QSizeF mm(page.size.width() * 25.4 / 96.0, page.size.height() * 25.4 / 96.0);
+        return QPageLayout(QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
+                           QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    };
+    printer.setFullPage(true);
+    printer.setPageLayout(layoutOf(report.pages[size_t(from)]));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    for (int i = from; i <= to; ++i) {
+        if (i > from) {
+            printer.setPageLayout(layoutOf(report.pages[size_t(i)]));
+            printer.newPage();
+        }
+        PaintPage(painter, report, report.pages[size_t(i)], printer.resolution() / 96.0);
+    }
+    return painter.end();
+}
+
+} // namespace quorix::report

@@ -18,3 +18,13 @@ void PaintPage(QPainter &painter, const PreparedReport &report, const PreparedPa
 QImage RenderPage(const PreparedReport &report, int pageIndex, double dpi);
 
 } // namespace quorix::report
+
+class QPrinter;
+
+namespace quorix::report {
+
+// Prints the pages (the printer's from-to range when set) at the printer's resolution, each
+// page at its own size; false when the printer could not start.
+bool PrintPages(const PreparedReport &report, QPrinter &printer);
+
+} // namespace quorix::report

@@ -8,6 +8,7 @@
 #include "core/Dialogs.h"
 #include "core/Engine.h"
 #include "core/FileReplace.h"
+#include "core/ReportRequest.h"
 #include "db/Database.h"
 #include "db/SampleData.h"
 #include "db/SchemaStartup.h"
@@ -16,6 +17,8 @@
 #include "forms/FormBuilder.h"
 #include "forms/PictureArchive.h"
 #include "forms/TfrmQuorixAbout.h"
+#include "report/ReportRunner.h"
+#include "services/AmountInWords.h"
 #include "controls/TfrmQuorixImageViewer.h"
 #include "script/EventRouting.h"
 #include "script/ScriptHost.h"
@@ -73,6 +76,26 @@ Application::Application(Engine &engine) : m_engine(engine)
     m_script = std::make_unique<script::ScriptHost>(std::move(context));
     router->actions().setScriptCall(m_script.get());
     router->setHost(m_script.get());
+
+    // Reports: the report buttons hand their request over; the report calls the script's
+    // frxReportBeforePrint before it prints (a script without it is no error).
+    report::ReportRunner::Services reportServices;
+    reportServices.amountInWords = [](const QString &language, double value, const QString &currency,
+                                      int decimals, bool fraction) {
+        return services::AmountToWords(value, currency, decimals, fraction, language);
+    };
+    script::ScriptHost *host = m_script.get();
+    reportServices.beforePrint = [host, &engine] {
+        if (!engine.ScriptEnabled)
+            return;
+        QVariantList args{QStringLiteral("frxReport")};
+        host->CallProcedure(QStringLiteral("frxReportBeforePrint"), args);
+    };
+    m_reports = std::make_unique<report::ReportRunner>(engine, std::move(reportServices));
+    report::ReportRunner *reports = m_reports.get();
+    router->actions().hooks().runReport = [reports](const ReportRequest &request) { return reports->Run(request); };
+    // mniReportClick
+    QObject::connect(main->mniReport(), &QAction::triggered, main, [reports, main] { reports->OpenDesigner(main); });
     main->setSharedHandlers(std::move(router));
 }
 
@@ -99,6 +122,7 @@ Application::~Application()
         router->setHost(nullptr);
     }
     m_script.reset();
+    m_reports.reset();
     // the windows have no Qt parent; they go with the run, the main window last
     delete m_windows.mysqlLogin;
     delete m_windows.about;

@@ -16,6 +16,9 @@ namespace quorix {
 namespace script {
 class ScriptHost;
 }
+namespace report {
+class ReportRunner;
+}
 namespace actions {
 class GridSearch;
 class SearchGridActions;
@@ -54,6 +57,8 @@ public:
     const BuiltInWindows &windows() const { return m_windows; }
     // The script host (TScript) the main window owns.
     script::ScriptHost &scriptHost() const { return *m_script; }
+    // What the report buttons and the menu item "Report designer" run.
+    report::ReportRunner &reports() const { return *m_reports; }
     // Every form in the application's order: the main window, the other built-in windows,
     // the project forms.
     std::vector<QWidget *> allForms() const;
@@ -76,6 +81,7 @@ private:
     Engine &m_engine;
     BuiltInWindows m_windows;
     std::unique_ptr<script::ScriptHost> m_script;
+    std::unique_ptr<report::ReportRunner> m_reports;
 };
 
 // One run of the engine as the process entry makes it: the start-up sequence, the grids'

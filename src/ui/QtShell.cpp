@@ -42,4 +42,16 @@ void QtShell::playSound(const QString &file)
         QProcess::startDetached(QStringLiteral("aplay"), {QStringLiteral("-q"), file});
 }
 
+bool QtShell::hasHandler(const QString &mimeType)
+{
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mimeType});
+    // without xdg-mime nothing can be told: opening the file will show
+    if (!query.waitForStarted(3000))
+        return true;
+    if (!query.waitForFinished(5000))
+        return false;
+    return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
 } // namespace quorix

@@ -10,6 +10,8 @@ public:
     bool open(const QString &fileOrUrl) override;
     bool showInFolder(const QString &file) override;
     void playSound(const QString &file) override;
+    // Asks xdg-mime for the default program of the type.
+    bool hasHandler(const QString &mimeType) override;
 };
 
 } // namespace quorix

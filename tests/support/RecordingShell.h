@@ -13,6 +13,8 @@ public:
     QStringList shownInFolder;
     QStringList sounds;
     bool result = true;
+    // MIME types without a program; hasHandler answers false for them.
+    QStringList missingHandlers;
 
     bool open(const QString &fileOrUrl) override
     {
@@ -25,6 +27,7 @@ public:
         return result;
     }
     void playSound(const QString &file) override { sounds << file; }
+    bool hasHandler(const QString &mimeType) override { return !missingHandlers.contains(mimeType); }
 };
 
 } // namespace quorix::test
