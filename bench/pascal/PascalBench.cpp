@@ -1,6 +1,6 @@
 // Runs the four workloads in our language, in Lua 5.4 and in Python 3 (all in
-// one run, CPU time, best of three) and prints each figure as a ratio to the
-// other two. Usage: pascal_bench [--skip-slow]  (--skip-slow leaves out Lua's
+// one run, CPU time, best of three), each with local and with global variables,
+// and prints each figure as a ratio to the other two. Usage: pascal_bench [--skip-slow]  (--skip-slow leaves out Lua's
 // string appending, which takes seconds because Lua strings are immutable).
 #include "pascal/Engine.h"
 
@@ -59,8 +59,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: %s\n", qPrintable(engine.lastError().position()), qPrintable(engine.lastError().message));
         return 1;
     }
-    const QStringList names = {QStringLiteral("fib"), QStringLiteral("loop"), QStringLiteral("append"), QStringLiteral("cut")};
-    const QStringList procs = {QStringLiteral("WorkFib"), QStringLiteral("WorkLoop"), QStringLiteral("WorkAppend"), QStringLiteral("WorkCut")};
+    // Each workload with locals, then with globals (the ...g form).
+    const QStringList names = {QStringLiteral("fib"), QStringLiteral("loop"), QStringLiteral("append"), QStringLiteral("cut"),
+                               QStringLiteral("fibg"), QStringLiteral("loopg"), QStringLiteral("appendg"), QStringLiteral("cutg")};
+    const QStringList procs = {QStringLiteral("WorkFib"), QStringLiteral("WorkLoop"), QStringLiteral("WorkAppend"), QStringLiteral("WorkCut"),
+                               QStringLiteral("WorkFibG"), QStringLiteral("WorkLoopG"), QStringLiteral("WorkAppendG"), QStringLiteral("WorkCutG")};
     QMap<QString, double> ours;
     for (int i = 0; i < names.size(); ++i) {
         double best = 1e300;
@@ -76,7 +79,10 @@ int main(int argc, char** argv)
         ours[names[i]] = best;
     }
     QStringList luaNames = names;
-    if (skipSlow) luaNames.removeAll(QStringLiteral("append"));
+    if (skipSlow) {
+        luaNames.removeAll(QStringLiteral("append"));
+        luaNames.removeAll(QStringLiteral("appendg"));
+    }
     QString lua = QStandardPaths::findExecutable(QStringLiteral("lua5.4"));
     QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
                                                                            : QStandardPaths::findExecutable(QStringLiteral("python3"));

@@ -1,8 +1,33 @@
--- The four benchmark workloads, written the same way as workloads.pas.
+-- The four benchmark workloads, written the same way as workloads.pas: each with locals,
+-- and the ...g form with global variables (and a global fib).
 local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end
 
 local work = {}
-function work.fib() return fib(27) end
+function fibg(n) if n < 2 then return n end return fibg(n - 1) + fibg(n - 2) end
+function work.fib() return fib(30) end
+function work.fibg() GI = 30; return fibg(GI) end
+function work.loopg()
+  GS = 0
+  for i = 1, 10000000 do GS = GS + i % 7 end
+  return GS
+end
+function work.appendg()
+  GSTR = ""
+  for i = 1, 200000 do GSTR = GSTR .. tostring(i) end
+  return #GSTR
+end
+function work.cutg()
+  GTOTAL, GN = 0, 0
+  for i = 1, 200000 do
+    GLINE = "abc," .. tostring(i) .. ",xyz,2.5,end"
+    GREST = GLINE
+    GP = string.find(GREST, ",", 1, true); GREST = string.sub(GREST, GP + 1)
+    GP = string.find(GREST, ",", 1, true); GF = string.sub(GREST, 1, GP - 1); GN = GN + tonumber(GF); GREST = string.sub(GREST, GP + 1)
+    GP = string.find(GREST, ",", 1, true); GREST = string.sub(GREST, GP + 1)
+    GP = string.find(GREST, ",", 1, true); GF = string.sub(GREST, 1, GP - 1); GTOTAL = GTOTAL + tonumber(GF)
+  end
+  return GN + math.floor(GTOTAL + 0.5)
+end
 function work.loop()
   local s = 0
   for i = 1, 10000000 do s = s + i % 7 end
@@ -29,7 +54,7 @@ end
 
 for _, name in ipairs(arg) do
   local best = math.huge
-  local reps = name == "append" and 1 or 3
+  local reps = (name == "append" or name == "appendg") and 1 or 3
   for _ = 1, reps do
     local t0 = os.clock()
     work[name]()

@@ -1,5 +1,8 @@
 // The four benchmark workloads; the harness calls each procedure by name and times it.
+// Each comes twice: with its variables local to the routine, and (the ...G form) with
+// them as global variables of the program, as main-block code and event handlers use them.
 var Check: Int64;
+  GI, GP: Integer; GS: Int64; GStr, GLine, GRest, GF: String; GTotal: Double; GN: Int64;
 
 function Fib(n: Integer): Integer;
 begin
@@ -8,7 +11,7 @@ end;
 
 procedure WorkFib;
 begin
-  Check := Fib(27);
+  Check := Fib(30);
 end;
 
 procedure WorkLoop;
@@ -42,6 +45,42 @@ begin
     p := Pos(',', rest); f := Copy(rest, 1, p - 1); total := total + StrToFloat(f);
   end;
   Check := n + Round(total);
+end;
+
+procedure WorkFibG;
+begin
+  GI := 30;
+  Check := Fib(GI);
+end;
+
+procedure WorkLoopG;
+begin
+  GS := 0;
+  for GI := 1 to 10000000 do GS := GS + GI mod 7;
+  Check := GS;
+end;
+
+procedure WorkAppendG;
+begin
+  GStr := '';
+  for GI := 1 to 200000 do GStr := GStr + IntToStr(GI);
+  Check := Length(GStr);
+end;
+
+procedure WorkCutG;
+begin
+  GTotal := 0;
+  GN := 0;
+  for GI := 1 to 200000 do
+  begin
+    GLine := 'abc,' + IntToStr(GI) + ',xyz,2.5,end';
+    GRest := GLine;
+    GP := Pos(',', GRest); GRest := Copy(GRest, GP + 1, Length(GRest));
+    GP := Pos(',', GRest); GF := Copy(GRest, 1, GP - 1); GN := GN + StrToInt(GF); GRest := Copy(GRest, GP + 1, Length(GRest));
+    GP := Pos(',', GRest); GRest := Copy(GRest, GP + 1, Length(GRest));
+    GP := Pos(',', GRest); GF := Copy(GRest, 1, GP - 1); GTotal := GTotal + StrToFloat(GF);
+  end;
+  Check := GN + Round(GTotal);
 end;
 
 begin

@@ -1,4 +1,5 @@
-# The four benchmark workloads, written the same way as workloads.pas.
+# The four benchmark workloads, written the same way as workloads.pas: each with locals,
+# and the ...g form with module-level (global) variables.
 import sys
 import time
 
@@ -10,7 +11,7 @@ def fib(n):
 
 
 def w_fib():
-    return fib(27)
+    return fib(30)
 
 
 def w_loop():
@@ -40,7 +41,44 @@ def w_cut():
     return n + round(total)
 
 
-WORK = {"fib": w_fib, "loop": w_loop, "append": w_append, "cut": w_cut}
+def w_fibg():
+    global GI
+    GI = 30
+    return fib(GI)
+
+
+def w_loopg():
+    global GS, GI
+    GS = 0
+    for GI in range(1, 10000001):
+        GS = GS + GI % 7
+    return GS
+
+
+def w_appendg():
+    global GSTR, GI
+    GSTR = ""
+    for GI in range(1, 200001):
+        GSTR = GSTR + str(GI)
+    return len(GSTR)
+
+
+def w_cutg():
+    global GTOTAL, GN, GI, GLINE, GREST, GP, GF
+    GTOTAL = 0.0
+    GN = 0
+    for GI in range(1, 200001):
+        GLINE = "abc," + str(GI) + ",xyz,2.5,end"
+        GREST = GLINE
+        GP = GREST.find(","); GREST = GREST[GP + 1:]
+        GP = GREST.find(","); GF = GREST[:GP]; GN = GN + int(GF); GREST = GREST[GP + 1:]
+        GP = GREST.find(","); GREST = GREST[GP + 1:]
+        GP = GREST.find(","); GF = GREST[:GP]; GTOTAL = GTOTAL + float(GF)
+    return GN + round(GTOTAL)
+
+
+WORK = {"fib": w_fib, "loop": w_loop, "append": w_append, "cut": w_cut,
+        "fibg": w_fibg, "loopg": w_loopg, "appendg": w_appendg, "cutg": w_cutg}
 
 for name in sys.argv[1:]:
     best = float("inf")

@@ -397,6 +397,79 @@ Compiler::ER Compiler::intrinsic(int id, Expr& call, std::vector<Expr*>& args, i
         return {v.reg, nullptr};
     }
     case IExceptionMessage: return callNative("QX_EXCMSG", {}, target);
+    case IAssert: {
+        // Assert(Cond [, Msg]) raises EAssertionFailed with the message and the source position.
+        need(1, 2);
+        const Type* strT = basic("STRING");
+        ER c = exprTo(*args[0], basic("BOOLEAN"));
+        int skip = put(Op::JT, c.reg, 0);
+        QString file = p.file >= 0 && p.file < files_.size() ? files_[p.file] : QString();
+        file = file.mid(file.lastIndexOf(u'/') + 1);
+        QString where = QStringLiteral(" (%1, line %2)").arg(file).arg(p.line);
+        int m = allocReg();
+        if (args.size() > 1) {
+            ER msg = exprTo(*args[1], strT);
+            ER w = loadConst(Value::fromString(where), strT, -1);
+            put(Op::Concat, m, msg.reg, w.reg);
+        } else {
+            loadConst(Value::fromString(QStringLiteral("Assertion failed") + where), strT, m);
+        }
+        callNative("QX_ASSERTFAIL", {ER{m, strT}}, -1);
+        patch(skip, here());
+        return {0, voidType()};
+    }
+    case IFillChar: {
+        // FillChar(var X; Count; Value): whole elements of an array of simple values, or a string's characters.
+        need(3, 3);
+        const Type* t = nullptr;
+        int ref = refOf(*args[0], t);
+        TypeKind k = TypeKind::Integer;
+        if (t && t->kind == TypeKind::String) k = TypeKind::Char;
+        else if (t && (t->kind == TypeKind::StaticArray || t->kind == TypeKind::DynArray) && t->base
+                 && (isOrdinal(t->base) || t->base->kind == TypeKind::Double))
+            k = t->base->kind;
+        else fail(QStringLiteral("FillChar needs an array of simple values or a string"), p);
+        ER n = exprTo(*args[1], i64T);
+        ER v = expr(*args[2]);
+        if (v.type && v.type->kind == TypeKind::Char) { int t2 = allocReg(); put(Op::C2I, t2, v.reg); v = {t2, intT}; }
+        else if (v.type && v.type->kind == TypeKind::Boolean) { int t2 = allocReg(); put(Op::B2I, t2, v.reg); v = {t2, intT}; }
+        else v = convert(v, i64T, -1, p);
+        ER kind = loadConst(Value::fromInt(int64_t(k)), i64T, -1);
+        callNative("QX_FILLCHAR", {ER{ref, nullptr}, n, v, kind}, -1);
+        return {0, voidType()};
+    }
+    case IMove: {
+        // Move(Source, Dest, Count): elements between arrays; A[i] names the starting element.
+        need(3, 3);
+        struct Place { int ref; ER index; ER open; TypeKind kind; };
+        auto place = [&](Expr& e) {
+            const Type* t = nullptr;
+            Place pl;
+            if (e.k == EK::Index && e.kids.size() == 2) {
+                pl.ref = refOf(*e.kids[0], t);
+                if (!t || compile::cat(t) != compile::CArr) fail(QStringLiteral("Move needs arrays"), e.pos);
+                ER ix = expr(*e.kids[1]);
+                if (ix.type && ix.type->kind == TypeKind::Char) { int t2 = allocReg(); put(Op::C2I, t2, ix.reg); ix = {t2, intT}; }
+                pl.index = convert(ix, i64T, -1, p);
+            } else {
+                pl.ref = refOf(e, t);
+                if (!t || compile::cat(t) != compile::CArr) fail(QStringLiteral("Move needs arrays"), e.pos);
+                pl.index = loadConst(Value::fromInt(t->kind == TypeKind::StaticArray ? t->lo : 0), i64T, -1);
+            }
+            bool open = t->kind != TypeKind::StaticArray;
+            pl.open = loadConst(Value::fromBool(open), basic("BOOLEAN"), -1);
+            if (!t->base || !(isOrdinal(t->base) || t->base->kind == TypeKind::Double))
+                fail(QStringLiteral("Move needs arrays of simple values"), e.pos);
+            pl.kind = t->base->kind;
+            return pl;
+        };
+        Place src = place(*args[0]);
+        Place dst = place(*args[1]);
+        ER n = exprTo(*args[2], i64T);
+        ER kind = loadConst(Value::fromInt(int64_t(src.kind)), i64T, -1);
+        callNative("QX_MOVE", {ER{src.ref, nullptr}, src.index, src.open, ER{dst.ref, nullptr}, dst.index, dst.open, n, kind}, -1);
+        return {0, voidType()};
+    }
     }
     (void)wantValue;
     fail(QStringLiteral("Unknown routine"), p);

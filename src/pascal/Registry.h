@@ -70,7 +70,7 @@ private:
 enum Intrinsic : int {
     IWrite = 1, IWriteLn, IInc, IDec, ILength, ISetLength, IHigh, ILow, IOrd, IChr, ISucc, IPred,
     IInclude, IExclude, IAssigned, ICopy, IAbs, ISqr, IMin, IMax, IRound, ITrunc, IRandom, IFreeAndNil,
-    ISizeOf, IOdd, IConcat, IVarArrayOf, IExceptionMessage
+    ISizeOf, IOdd, IConcat, IVarArrayOf, IExceptionMessage, IAssert, IFillChar, IMove
 };
 
 } // namespace quorix::pascal

@@ -568,9 +568,11 @@ void openClasses(Registry& r)
     prop(r, exc, "Message", "String", excGetMessage, excSetMessage);
     auto sub = [&](const char* name, const ClassInfo* parent) { return r.addClass(QLatin1String(name), parent); };
     sub("EAbort", exc);
+    sub("EAssertionFailed", exc);
     sub("EConvertError", exc);
     ClassInfo* math = sub("EMathError", exc);
     sub("EZeroDivide", math);
+    sub("EInvalidArgument", math);
     sub("EOverflow", math);
     ClassInfo* intErr = sub("EIntError", exc);
     sub("EDivByZero", intErr);

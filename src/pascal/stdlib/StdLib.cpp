@@ -132,6 +132,7 @@ void openTypes(Registry& r)
         {"Abs", IAbs}, {"Sqr", ISqr}, {"Min", IMin}, {"Max", IMax}, {"Round", IRound}, {"Trunc", ITrunc},
         {"Random", IRandom}, {"FreeAndNil", IFreeAndNil}, {"SizeOf", ISizeOf}, {"Odd", IOdd}, {"Concat", IConcat},
         {"VarArrayOf", IVarArrayOf}, {"ExceptionMessage", IExceptionMessage},
+        {"Assert", IAssert}, {"FillChar", IFillChar}, {"Move", IMove},
     };
     for (const I& i : intrinsics) r.addIntrinsic(QLatin1String(i.n), i.id);
 }
@@ -143,6 +144,7 @@ void openAll(Registry& r)
     openSystem(r);
     openStrings(r);
     openFormat(r);
+    openRuntime(r);
 }
 
 } // namespace stdlib

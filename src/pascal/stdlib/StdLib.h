@@ -12,6 +12,7 @@ void openSystem(Registry& r);
 void openStrings(Registry& r);
 void openFormat(Registry& r);
 void openClasses(Registry& r);
+void openRuntime(Registry& r);
 void openAll(Registry& r);
 
 // String lists of the standard TStringList class for the host (Engine::newStringList).
