@@ -362,6 +362,12 @@ Compiler::ER Compiler::intrinsic(int id, Expr& call, std::vector<Expr*>& args, i
         const Type* t = typeArg(*args[0]);
         if (!t) t = expr(*args[0]).type;
         int64_t sz = 8;
+        int64_t count = 1;
+        // A static array of simple values: its element count times the element size.
+        while (t && t->kind == TypeKind::StaticArray && t->base) {
+            count *= t->hi - t->lo + 1;
+            t = t->base;
+        }
         if (t) {
             switch (t->kind) {
             case TypeKind::Byte: case TypeKind::ShortInt: case TypeKind::Boolean: sz = 1; break;
@@ -372,7 +378,7 @@ Compiler::ER Compiler::intrinsic(int id, Expr& call, std::vector<Expr*>& args, i
             default: sz = 8;
             }
         }
-        return loadConst(Value::fromInt(sz), intT, target);
+        return loadConst(Value::fromInt(sz * count), intT, target);
     }
     case IOdd: {
         need(1, 1);

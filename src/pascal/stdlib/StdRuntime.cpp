@@ -21,8 +21,9 @@ int64_t num(Value* a, int i) { return arg(a, i).i; }
 int byteSize(TypeKind k)
 {
     switch (k) {
-    case TypeKind::Byte: case TypeKind::ShortInt: case TypeKind::Boolean: return 1;
-    case TypeKind::Word: case TypeKind::SmallInt: case TypeKind::Char: return 2;
+    // Char counts one byte here, as Free Pascal's Char in Delphi mode.
+    case TypeKind::Byte: case TypeKind::ShortInt: case TypeKind::Boolean: case TypeKind::Char: return 1;
+    case TypeKind::Word: case TypeKind::SmallInt: return 2;
     case TypeKind::Integer: case TypeKind::Cardinal: case TypeKind::Enum: return 4;
     default: return 8;
     }
@@ -46,7 +47,7 @@ Value filled(TypeKind k, uint8_t b)
 }
 
 // QX_FILLCHAR(var X; Count, Value, ElemKind): whole elements of an array, or characters of a string.
-Value qFillChar(Vm& vm, Value* a, int)
+Value nFillChar(Vm& vm, Value* a, int)
 {
     if (a[0].type != VType::Ref) raiseError(QStringLiteral("Variable required"));
     Value& x = *a[0].ref;
@@ -72,7 +73,7 @@ Value qFillChar(Vm& vm, Value* a, int)
 
 // QX_MOVE(var Src; SrcIdx; SrcOpen; var Dst; DstIdx; DstOpen; Count; ElemKind): elements of one
 // array onto another (or the same one, overlapping as memmove does).
-Value qMove(Vm&, Value* a, int)
+Value nMoveElems(Vm&, Value* a, int)
 {
     if (a[0].type != VType::Ref || a[3].type != VType::Ref) raiseError(QStringLiteral("Variable required"));
     Value& src = *a[0].ref;
@@ -92,7 +93,7 @@ Value qMove(Vm&, Value* a, int)
     return Value();
 }
 
-Value qAssertFail(Vm& vm, Value* a, int) { raiseError(argStr(vm, a, 0), QStringLiteral("EAssertionFailed")); }
+Value nAssertFail(Vm& vm, Value* a, int) { raiseError(argStr(vm, a, 0), QStringLiteral("EAssertionFailed")); }
 
 // ---- System / Math ----
 
@@ -401,9 +402,9 @@ Value fIsValidDate(Vm&, Value* a, int)
 
 void openRuntime(Registry& r)
 {
-    def(r, "procedure QX_FILLCHAR(var X: Variant; Count, Value, Kind: Int64)", qFillChar);
-    def(r, "procedure QX_MOVE(var Src: Variant; SrcIndex: Int64; SrcOpen: Boolean; var Dst: Variant; DstIndex: Int64; DstOpen: Boolean; Count, Kind: Int64)", qMove);
-    def(r, "procedure QX_ASSERTFAIL(const Msg: String)", qAssertFail);
+    def(r, "procedure QX_FILLCHAR(var X: Variant; Count, Value, Kind: Int64)", nFillChar);
+    def(r, "procedure QX_MOVE(var Src: Variant; SrcIndex: Int64; SrcOpen: Boolean; var Dst: Variant; DstIndex: Int64; DstOpen: Boolean; Count, Kind: Int64)", nMoveElems);
+    def(r, "procedure QX_ASSERTFAIL(const Msg: String)", nAssertFail);
 
     const Type* strT = r.findType(QStringLiteral("STRING"));
     r.addConst(QStringLiteral("LineEnding"), strT, Value::fromString(QStringLiteral("\n")));
