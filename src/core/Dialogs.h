@@ -18,6 +18,7 @@ enum MessageButton : int {
     ButtonAbort = 0x10,
     ButtonRetry = 0x20,
     ButtonIgnore = 0x40,
+    ButtonTimedOut = 0x100, // the answer of a box that closed itself after its time-out
 };
 
 struct MessageRequest {
@@ -27,6 +28,7 @@ struct MessageRequest {
     MessageIcon icon = MessageIcon::None;
     int buttons = ButtonOk;
     int defaultButton = ButtonNone; // none: the first button in Ok, Yes, No, Cancel... order
+    int timeoutMs = 0;              // > 0: the box closes itself after this long (ButtonTimedOut)
 };
 
 // The button a box answers with when the user just presses Enter.

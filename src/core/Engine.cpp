@@ -30,7 +30,9 @@ class SilentShell final : public Shell {
 public:
     bool open(const QString &) override { return false; }
     bool showInFolder(const QString &) override { return false; }
-    void playSound(const QString &) override {}
+    bool playSound(const QString &) override { return false; }
+    void playSystemSound(SystemSound) override {}
+    void playTone(int, int) override {}
 };
 
 } // namespace

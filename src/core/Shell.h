@@ -4,7 +4,11 @@
 
 namespace quorix {
 
+// The sounds of message boxes.
+enum class SystemSound { Beep, Asterisk, Exclamation, CriticalStop };
+
 // The desktop: opening documents and addresses, showing a file in its folder, sounds.
+// Sounds play without waiting, and not at all when there is no audio output.
 class Shell {
 public:
     virtual ~Shell() = default;
@@ -12,7 +16,12 @@ public:
     virtual bool open(const QString &fileOrUrl) = 0;
     // Shows the file selected in a file manager window.
     virtual bool showInFolder(const QString &file) = 0;
-    virtual void playSound(const QString &file) = 0;
+    // Starts playing a WAV file; false when it cannot be started (no audio output, a file that
+    // is missing or not a WAV file). An empty name is the desktop's plain beep.
+    virtual bool playSound(const QString &file) = 0;
+    virtual void playSystemSound(SystemSound sound) = 0;
+    // A sine tone of the given frequency (Hz) and length (ms).
+    virtual void playTone(int frequency, int durationMs) = 0;
     // Whether the desktop has a program for documents of this MIME type.
     virtual bool hasHandler(const QString &mimeType)
     {

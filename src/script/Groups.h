@@ -15,5 +15,6 @@ extern const Group kControlEventsGroup;  // RegisterControlEvents.cpp: events sc
 extern const Group kServiceClassesGroup; // RegisterServiceClasses.cpp: TWord, TTurboSmsUa, TClickatellCom, TRegExp
 extern const Group kTextFunctionsGroup;  // RegisterTextFunctions.cpp: text, numbers, dates, amount in words
 extern const Group kWebFunctionsGroup;   // RegisterWebFunctions.cpp: web requests and mail
+extern const Group kSystemFunctionsGroup; // RegisterSystemFunctions.cpp: the system, sounds, clipboard, windows
 
 } // namespace quorix::script

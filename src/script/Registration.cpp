@@ -25,6 +25,7 @@ std::span<const Group *const> Groups()
         &kServiceClassesGroup,
         &kTextFunctionsGroup,
         &kWebFunctionsGroup,
+        &kSystemFunctionsGroup,
     };
     return groups;
 }

@@ -131,7 +131,19 @@ int QtDialogs::messageBox(const MessageRequest &request)
         if (ours == def)
             box.setDefaultButton(qt);
     }
+    bool timedOut = false;
+    QTimer timer;
+    if (request.timeoutMs > 0) {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &box, [&box, &timedOut] {
+            timedOut = true;
+            box.done(0);
+        });
+        timer.start(request.timeoutMs);
+    }
     box.exec();
+    if (timedOut)
+        return ButtonTimedOut;
     const auto clicked = box.standardButton(box.clickedButton());
     for (auto [ours, qt] : map) {
         if (qt == clicked)

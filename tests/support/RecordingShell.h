@@ -26,7 +26,17 @@ public:
         shownInFolder << file;
         return result;
     }
-    void playSound(const QString &file) override { sounds << file; }
+    // Files as given; system sounds as "system:N" (SystemSound order), tones as "tone:HZ:MS".
+    bool playSound(const QString &file) override
+    {
+        sounds << file;
+        return result;
+    }
+    void playSystemSound(SystemSound sound) override { sounds << QStringLiteral("system:%1").arg(int(sound)); }
+    void playTone(int frequency, int durationMs) override
+    {
+        sounds << QStringLiteral("tone:%1:%2").arg(frequency).arg(durationMs);
+    }
     bool hasHandler(const QString &mimeType) override { return !missingHandlers.contains(mimeType); }
 };
 

@@ -5,9 +5,9 @@ namespace quorix::test {
 int ScriptedDialogs::messageBox(const MessageRequest &request)
 {
     messages.push_back({request.text, request.caption, request.icon, request.buttons, false,
-                        request.owner ? request.owner->objectName() : QString()});
+                        request.owner ? request.owner->objectName() : QString(), request.timeoutMs});
     if (answers.empty())
-        return DefaultButtonOf(request);
+        return request.timeoutMs > 0 ? int(ButtonTimedOut) : DefaultButtonOf(request);
     const int answer = answers.front();
     answers.pop_front();
     return answer;

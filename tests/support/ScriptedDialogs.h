@@ -22,12 +22,14 @@ public:
         int buttons = 0;
         bool plain = false; // the plain message dialog (showMessage)
         QString ownerName;
+        int timeoutMs = 0;
     };
     struct Modal {
         QString windowName;
     };
 
-    // Answers, in order, for message boxes; an empty queue answers with the default button.
+    // Answers, in order, for message boxes; an empty queue answers with the default button, or
+    // for a box with a time-out, with ButtonTimedOut.
     std::deque<int> answers;
     // Answers for input boxes: the text entered, or nullopt-like cancel when empty string "\x01".
     std::deque<QString> inputs;
