@@ -53,21 +53,24 @@ Value RgbFn(ScriptHost &host, HostCall &call)
 }
 
 // Digits with an optional sign, thousand separators only between complete groups of three,
-// and an optional fraction after the decimal separator.
-bool ParseCurrency(QString text, QChar decimal, QChar thousand, double *out)
+// and an optional fraction after the decimal separator; read exactly into the currency's
+// fixed point (four decimals, further digits rounded half to even).
+bool ParseCurrency(QString text, QChar decimal, QChar thousand, int64_t *scaled)
 {
     text = text.trimmed();
-    QString plain;
     qsizetype i = 0;
+    bool negative = false;
     if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
-        plain += text[i++];
+        negative = text[i++] == QLatin1Char('-');
     const qsizetype intStart = i;
+    QString whole, fraction;
     qsizetype groupDigits = 0;
     bool grouped = false;
+    auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
     for (; i < text.size() && text[i] != decimal; ++i) {
         const QChar c = text[i];
-        if (c.isDigit() && c.unicode() < 128) {
-            plain += c;
+        if (isDigit(c)) {
+            whole += c;
             ++groupDigits;
         } else if (c == thousand && i > intStart && (!grouped ? groupDigits <= 3 : groupDigits == 3)) {
             grouped = true;
@@ -78,25 +81,31 @@ bool ParseCurrency(QString text, QChar decimal, QChar thousand, double *out)
     }
     if (grouped && groupDigits != 3)
         return false;
-    const qsizetype intDigits = plain.size() - (plain.startsWith(QLatin1Char('-')) || plain.startsWith(QLatin1Char('+')));
-    qsizetype fracDigits = 0;
     if (i < text.size()) {
-        plain += QLatin1Char('.');
         for (++i; i < text.size(); ++i) {
-            const QChar c = text[i];
-            if (!c.isDigit() || c.unicode() >= 128)
+            if (!isDigit(text[i]))
                 return false;
-            plain += c;
-            ++fracDigits;
+            fraction += text[i];
         }
     }
-    if (intDigits + fracDigits == 0)
+    if (whole.isEmpty() && fraction.isEmpty())
         return false;
-    bool ok = false;
-    const double v = plain.toDouble(&ok);
-    if (!ok || std::fabs(v) > 922337203685477.0)
-        return false;
-    *out = std::round(v * 10000.0) / 10000.0;
+    constexpr int64_t kMaxWhole = INT64_MAX / 10000;
+    int64_t value = 0;
+    for (QChar c : whole) {
+        value = value * 10 + (c.unicode() - '0');
+        if (value > kMaxWhole)
+            return false;
+    }
+    const QString kept = fraction.left(4).leftJustified(4, QLatin1Char('0'));
+    value = value * 10000 + kept.toLongLong();
+    const QString rest = fraction.mid(4);
+    if (!rest.isEmpty() && rest[0] >= QLatin1Char('5')) {
+        const bool tie = rest[0] == QLatin1Char('5') && rest.mid(1).count(QLatin1Char('0')) == rest.size() - 1;
+        if (!tie || (value % 2) != 0)
+            ++value;
+    }
+    *scaled = negative ? -value : value;
     return true;
 }
 
@@ -108,10 +117,10 @@ Value StrToCurrencyFn(ScriptHost &host, HostCall &call)
     if (decimal.isEmpty() || thousand.isEmpty())
         raiseError(QStringLiteral("StrToCurrency needs one decimal and one thousand separator character"),
                    QStringLiteral("EConvertError"));
-    double value = 0;
-    if (!ParseCurrency(s, decimal[0], thousand[0], &value))
+    int64_t scaled = 0;
+    if (!ParseCurrency(s, decimal[0], thousand[0], &scaled))
         raiseError(QStringLiteral("'%1' is not a valid floating point value").arg(s), QStringLiteral("EConvertError"));
-    return Value::fromCurrency(value);
+    return Value::fromCurrencyScaled(scaled);
 }
 
 Value DecimalSeparatorFn(ScriptHost &host, HostCall &)

@@ -40,6 +40,11 @@ begin
   ShowMessage(FloatToStr(StrToCurrency('1,234.5678')) + ' ' + FloatToStr(StrToCurrency('-12.34567')) + ' ' +
               FloatToStr(StrToCurrency('1.234,5', ',', '.')) + ' ' + FloatToStr(StrToCurrency(' 7 ')));
   // expect: 1234.5678 -12.3457 1234.5 7
+  // Read exactly: a large value, and ties of the fifth decimal to the even neighbour.
+  ShowMessage(CurrToStr(StrToCurrency('1,234,567,890.1234')) + ' ' + CurrToStr(StrToCurrency('0.00005')) + ' ' +
+              CurrToStr(StrToCurrency('0.00015')) + ' ' + CurrToStr(StrToCurrency('0.000050001')) + ' ' +
+              CurrToStr(StrToCurrency('.5')));
+  // expect: 1234567890.1234 0 0.0002 0.0001 0.5
   try
     StrToCurrency('12abc');
   except
@@ -52,6 +57,12 @@ begin
     ShowMessage(ExceptionMessage);
   end;
   // expect: '1,23.5' is not a valid floating point value
+  try
+    StrToCurrency('922337203685478');
+  except
+    ShowMessage(ExceptionMessage);
+  end;
+  // expect: '922337203685478' is not a valid floating point value
   ShowMessage(DecimalSeparator);
   // expect: .
 
