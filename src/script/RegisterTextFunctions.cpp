@@ -1,7 +1,7 @@
 // Registration group: text, number and date functions that the interpreter's own run-time
 // library lacks (SplitString, RGB, StrToCurrency, the amount in words, Calculator, ISO weeks,
-// the spans between two moments, MD5), and IntToHex, whose negative values read as unsigned
-// 64-bit numbers here.
+// the spans between two moments, MD5), IntToHex, whose negative values read as unsigned 64-bit
+// numbers here, and IncMonth, whose month count may be any number.
 #include "script/FunctionArgs.h"
 #include "script/Groups.h"
 
@@ -214,6 +214,27 @@ Value MinutesBetweenFn(ScriptHost &h, HostCall &c) { return Between(h, c, 60000.
 Value SecondsBetweenFn(ScriptHost &h, HostCall &c) { return Between(h, c, 1000.0); }
 Value MilliSecondsBetweenFn(ScriptHost &h, HostCall &c) { return Between(h, c, 1.0); }
 
+// Calendar months forward or back, the day clamped to the target month, the time of day kept.
+// The month count may come as any number (it is rounded) or numeric text.
+Value IncMonthFn(ScriptHost &host, HostCall &call)
+{
+    FunctionArgs a(host, call);
+    const double dateTime = a.number(0);
+    const int64_t months = a.integer(1);
+    if (!std::isfinite(dateTime) || std::fabs(dateTime) > 3e6 || std::llabs(months) > 120000)
+        raiseError(QStringLiteral("Invalid date-time value"), QStringLiteral("EConvertError"));
+    int y = 0, m = 0, d = 0;
+    pascal::datetime::decodeDate(std::trunc(dateTime), y, m, d);
+    const int64_t total = int64_t(y) * 12 + (m - 1) + months;
+    const int year = int(total / 12), month = int(total % 12) + 1;
+    double date = 0;
+    if (!pascal::datetime::encodeDate(year, month, std::min(d, pascal::datetime::daysInMonth(year, month)), date))
+        raiseError(QStringLiteral("Invalid date"), QStringLiteral("EConvertError"));
+    // Before 1899-12-30 the whole part is negative and the time of day still counts forward.
+    const double time = std::fabs(dateTime - std::trunc(dateTime));
+    return Value::fromDate(date < 0 ? date - time : date + time);
+}
+
 // The digest of the text's UTF-8 bytes.
 Value StrToMd5Fn(ScriptHost &host, HostCall &call)
 {
@@ -244,6 +265,7 @@ const FunctionRow kFunctions[] = {
     {"function MinutesBetween(const ANow, AThen: TDateTime): Int64", MinutesBetweenFn},
     {"function SecondsBetween(const ANow, AThen: TDateTime): Int64", SecondsBetweenFn},
     {"function MilliSecondsBetween(const ANow, AThen: TDateTime): Int64", MilliSecondsBetweenFn},
+    {"function IncMonth(const DateTime: TDateTime; NumberOfMonths: TDateTime = 1): TDateTime", IncMonthFn},
     {"function StrToMD5(s: string): string", StrToMd5Fn},
 };
 

@@ -2,6 +2,7 @@
 var
   y: Word;
   t: TDateTime;
+  count: Variant;
 begin
   ShowMessage(IntToStr(WeekOfTheYear(EncodeDate(2021, 1, 3))) + ' ' + IntToStr(WeekOfTheYear(EncodeDate(2021, 1, 4))) + ' ' +
               IntToStr(WeekOfTheYear(EncodeDate(2024, 12, 30) + 0.99)));
@@ -37,4 +38,18 @@ begin
               FormatDateTime('yyyy-mm-dd', IncMonth(EncodeDate(2024, 3, 31), -13)) + ' ' +
               FormatDateTime('yyyy-mm-dd', IncMonth(EncodeDate(2023, 12, 15), 2)));
   // expect: 2024-02-29 12:00 2023-02-28 2024-02-15
+  // The month count may be a real number (rounded) or numeric text; the default is one month.
+  count := '-2';
+  ShowMessage(FormatDateTime('yyyy-mm-dd', IncMonth(EncodeDate(2024, 1, 31), 1.6)) + ' ' +
+              FormatDateTime('yyyy-mm-dd', IncMonth(EncodeDate(2024, 5, 10), count)) + ' ' +
+              FormatDateTime('yyyy-mm-dd', IncMonth(EncodeDate(2024, 5, 10))) + ' ' +
+              FormatDateTime('yyyy-mm-dd hh:nn', IncMonth(-1.25, 1)));
+  // expect: 2024-03-31 2024-03-10 2024-06-10 1900-01-29 06:00
+  count := 'many';
+  try
+    IncMonth(Date, count);
+  except
+    ShowMessage(ExceptionMessage);
+  end;
+  // expect: Could not convert variant of type (String) into type (Double)
 end.
