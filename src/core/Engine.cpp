@@ -29,6 +29,7 @@ public:
 class SilentShell final : public Shell {
 public:
     bool open(const QString &) override { return false; }
+    bool openWith(const QString &, const QString &) override { return false; }
     bool showInFolder(const QString &) override { return false; }
     bool playSound(const QString &) override { return false; }
     void playSystemSound(SystemSound) override {}

@@ -14,6 +14,9 @@ public:
     virtual ~Shell() = default;
     // Opens a file or URL with the desktop's default handler; false when none took it.
     virtual bool open(const QString &fileOrUrl) = 0;
+    // Starts the program with the file as its one argument (no command line is interpreted);
+    // false when it could not be started.
+    virtual bool openWith(const QString &program, const QString &file) = 0;
     // Shows the file selected in a file manager window.
     virtual bool showInFolder(const QString &file) = 0;
     // Starts playing a WAV file; false when it cannot be started (no audio output, a file that

@@ -16,5 +16,8 @@ extern const Group kServiceClassesGroup; // RegisterServiceClasses.cpp: TWord, T
 extern const Group kTextFunctionsGroup;  // RegisterTextFunctions.cpp: text, numbers, dates, amount in words
 extern const Group kWebFunctionsGroup;   // RegisterWebFunctions.cpp: web requests and mail
 extern const Group kSystemFunctionsGroup; // RegisterSystemFunctions.cpp: the system, sounds, clipboard, windows
+extern const Group kConstantsGroup;      // RegisterConstants.cpp: sets, enumerations, API constants, Screen, MediaPlayer
+extern const Group kDatabaseGroup;       // RegisterDatabase.cpp: database and record functions, TDataSet, TField
+extern const Group kFilesGroup;          // RegisterFiles.cpp: file, folder and archive functions
 
 } // namespace quorix::script

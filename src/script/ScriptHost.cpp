@@ -94,9 +94,16 @@ bool IsComponent(const QObject *o)
 
 } // namespace
 
-ScriptHost::ScriptHost(ScriptContext context) : m_context(std::move(context)) {}
+ScriptHost::ScriptHost(ScriptContext context)
+    : m_context(std::move(context)), m_scriptObjects(std::make_unique<QObject>())
+{
+}
 
-ScriptHost::~ScriptHost() = default;
+ScriptHost::~ScriptHost()
+{
+    // Before the engines: the objects may still be referenced by script values, never used.
+    m_scriptObjects.reset();
+}
 
 QString ScriptHost::ScriptClassOf(const QObject *object)
 {

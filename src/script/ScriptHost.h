@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QObject;
@@ -61,6 +62,9 @@ public:
     pascal::Engine &script() { return m_script; }
     pascal::Engine &globalScope() { return m_global; }
     ScriptEvents &events() { return m_events; }
+    // Parent of the objects the host hands to the script (result sets, transactions, the
+    // screen): what the script does not free goes with the host, open transactions rolled back.
+    QObject *scriptObjects() const { return m_scriptObjects.get(); }
 
     // Compiles and runs the project script once, at start-up. Errors are shown in boxes;
     // start-up goes on in every case.
@@ -96,6 +100,7 @@ private:
     pascal::Engine m_global; // the process-wide scope: the forms
     pascal::Engine m_script; // fsScript
     ScriptEvents m_events;
+    std::unique_ptr<QObject> m_scriptObjects;
     QStringList m_registrationErrors;
     QHash<QString, pascal::Value> m_routines; // names asked for: the routine, or nil
     bool m_ran = false;

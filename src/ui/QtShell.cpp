@@ -27,6 +27,11 @@ bool QtShell::open(const QString &fileOrUrl)
     return QDesktopServices::openUrl(url);
 }
 
+bool QtShell::openWith(const QString &program, const QString &file)
+{
+    return QProcess::startDetached(program, {file});
+}
+
 bool QtShell::showInFolder(const QString &file)
 {
     // The freedesktop FileManager1 interface selects the file in its folder; without a file

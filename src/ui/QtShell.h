@@ -9,6 +9,7 @@ namespace quorix {
 class QtShell final : public Shell {
 public:
     bool open(const QString &fileOrUrl) override;
+    bool openWith(const QString &program, const QString &file) override;
     bool showInFolder(const QString &file) override;
     bool playSound(const QString &file) override;
     void playSystemSound(SystemSound sound) override;

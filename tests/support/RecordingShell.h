@@ -10,6 +10,7 @@ namespace quorix::test {
 class RecordingShell final : public Shell {
 public:
     QStringList opened;
+    QStringList openedWith; // "program|file"
     QStringList shownInFolder;
     QStringList sounds;
     bool result = true;
@@ -19,6 +20,11 @@ public:
     bool open(const QString &fileOrUrl) override
     {
         opened << fileOrUrl;
+        return result;
+    }
+    bool openWith(const QString &program, const QString &file) override
+    {
+        openedWith << program + QLatin1Char('|') + file;
         return result;
     }
     bool showInFolder(const QString &file) override
