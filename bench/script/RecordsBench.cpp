@@ -9,6 +9,7 @@
 #include "db/Database.h"
 #include "script/ScriptHost.h"
 #include "startup/Application.h"
+#include "startup/TfrmMainQuorix.h"
 
 #include <QApplication>
 #include <QDir>
