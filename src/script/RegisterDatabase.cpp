@@ -4,6 +4,7 @@
 #include "script/DataPacket.h"
 #include "script/Groups.h"
 #include "script/ScriptDataSet.h"
+#include "script/ObjectRef.h"
 #include "script/ScriptHost.h"
 
 #include "actions/RecordActions.h"
@@ -31,20 +32,15 @@ using pascal::raiseError;
 // (freed by the script, or with the host when the script never committed it).
 class ScriptTransaction final : public QObject {
 public:
-    ScriptTransaction(db::SqliteConnection &connection, QObject *parent) : QObject(parent), m_connection(connection)
-    {
-        live().insert(this);
-    }
+    ScriptTransaction(db::SqliteConnection &connection, QObject *parent) : QObject(parent), m_connection(connection) {}
     ~ScriptTransaction() override
     {
-        live().remove(this);
         if (m_open && m_connection.isOpen())
             m_connection.execute(QStringLiteral("ROLLBACK"));
     }
     static ScriptTransaction *of(void *instance)
     {
-        return instance && live().contains(instance) ? static_cast<ScriptTransaction *>(static_cast<QObject *>(instance))
-                                                     : nullptr;
+        return IsObjectRef(instance) ? dynamic_cast<ScriptTransaction *>(LiveObjectOf(instance)) : nullptr;
     }
     Status commit()
     {
@@ -55,11 +51,6 @@ public:
     }
 
 private:
-    static QSet<const void *> &live()
-    {
-        static QSet<const void *> set;
-        return set;
-    }
     db::SqliteConnection &m_connection;
     bool m_open = true;
 };

@@ -1,29 +1,13 @@
 #include "script/ScriptDataSet.h"
 
-#include <QSet>
+#include "script/ObjectRef.h"
 
 namespace quorix::script {
 
-namespace {
-
-// Instances alive now; the interpreter is used from one thread only.
-QSet<const void *> &LiveDataSets()
-{
-    static QSet<const void *> set;
-    return set;
-}
-QSet<const void *> &LiveFields()
-{
-    static QSet<const void *> set;
-    return set;
-}
-
-} // namespace
 
 ScriptDataSet::ScriptDataSet(std::unique_ptr<db::ResultSet> rows, QObject *parent)
     : QObject(parent), m_rows(std::move(rows))
 {
-    LiveDataSets().insert(this);
     const int columns = m_rows->columnCount();
     m_fields.reserve(size_t(columns));
     for (int c = 0; c < columns; ++c)
@@ -34,15 +18,11 @@ ScriptDataSet::ScriptDataSet(std::unique_ptr<db::ResultSet> rows, QObject *paren
     m_hasRow = columns > 0 && m_rows->next();
 }
 
-ScriptDataSet::~ScriptDataSet()
-{
-    LiveDataSets().remove(this);
-}
+ScriptDataSet::~ScriptDataSet() = default;
 
 ScriptDataSet *ScriptDataSet::live(void *instance)
 {
-    return instance && LiveDataSets().contains(instance) ? static_cast<ScriptDataSet *>(static_cast<QObject *>(instance))
-                                                         : nullptr;
+    return IsObjectRef(instance) ? qobject_cast<ScriptDataSet *>(LiveObjectOf(instance)) : nullptr;
 }
 
 bool ScriptDataSet::next()
@@ -74,18 +54,13 @@ pascal::Value ScriptDataSet::value(int column) const
 ScriptField::ScriptField(ScriptDataSet *dataSet, int column, const QString &name)
     : QObject(dataSet), m_dataSet(dataSet), m_column(column), m_name(name)
 {
-    LiveFields().insert(this);
 }
 
-ScriptField::~ScriptField()
-{
-    LiveFields().remove(this);
-}
+ScriptField::~ScriptField() = default;
 
 ScriptField *ScriptField::live(void *instance)
 {
-    return instance && LiveFields().contains(instance) ? static_cast<ScriptField *>(static_cast<QObject *>(instance))
-                                                       : nullptr;
+    return IsObjectRef(instance) ? qobject_cast<ScriptField *>(LiveObjectOf(instance)) : nullptr;
 }
 
 } // namespace quorix::script

@@ -1,7 +1,7 @@
 // The result set a script is handed by SQLQuery (script class TDataSet) and its fields
 // (TField): a forward-only cursor over one of the database layer's result sets, positioned on
 // its first row when made. The script owns it and frees it; what it leaves is freed with the
-// host. Objects are looked up in a table of live ones before use, so a freed one used again
+// host. Scripts hold them through object references (ObjectRef.h), so a freed one used again
 // is a script error instead of a stale pointer.
 #pragma once
 
