@@ -35,8 +35,10 @@ public:
     ScriptTransaction(db::SqliteConnection &connection, QObject *parent) : QObject(parent), m_connection(connection) {}
     ~ScriptTransaction() override
     {
+        // Nothing to report to at this point: a failed rollback leaves SQLite to discard the
+        // transaction when the connection closes.
         if (m_open && m_connection.isOpen())
-            m_connection.execute(QStringLiteral("ROLLBACK"));
+            (void)m_connection.execute(QStringLiteral("ROLLBACK"));
     }
     static ScriptTransaction *of(void *instance)
     {

@@ -109,7 +109,7 @@ public:
     {
         p.stop();
         if (m_mysql && !m_databaseName.isEmpty())
-            m_admin.execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_databaseName));
+            EXPECT_TRUE(m_admin.execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_databaseName)).ok());
     }
 
     ScriptProject p;
