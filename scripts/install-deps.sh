@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-serialport-dev qt6-multimedia-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-svg-dev
   libcurl4-openssl-dev libsqlite3-dev sqlite3 libmariadb-dev
-  libqrencode-dev libxlsxwriter-dev libzip-dev libpcre2-dev zlib1g-dev
+  libqrencode-dev libxlsxwriter-dev libzip-dev libpcre2-dev zlib1g-dev libxcb1-dev
   libgtest-dev libgmock-dev googletest
   qt6-image-formats-plugins poppler-utils zbar-tools fonts-liberation python3-openpyxl
   mariadb-server mariadb-client

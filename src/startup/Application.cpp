@@ -13,6 +13,7 @@
 #include "db/SampleData.h"
 #include "db/SchemaStartup.h"
 #include "forms/Accessibility.h"
+#include "forms/AnsiText.h"
 #include "forms/EventRouter.h"
 #include "forms/FormBuilder.h"
 #include "forms/PictureArchive.h"
@@ -22,6 +23,7 @@
 #include "controls/TfrmQuorixImageViewer.h"
 #include "script/EventRouting.h"
 #include "script/ScriptHost.h"
+#include "services/DesignerHandoff.h"
 #include "settings/ConnectionSettings.h"
 #include "settings/GridLayout.h"
 #include "settings/TfrmMySQLLogin.h"
@@ -73,6 +75,13 @@ Application::Application(Engine &engine) : m_engine(engine)
     context.mainWindow = main;
     context.forms = [this] { return allForms(); };
     context.actions = &router->actions();
+    // OpenErrorHandoff: only in the designer's test run, and only when its window is there.
+    if (engine.DebugMode)
+        m_designerHandoff = services::DesignerHandoff::open([main] { return uint32_t(main->winId()); });
+    context.reportToDesigner = [this](const QString &text, int line, int column) {
+        if (m_designerHandoff)
+            m_designerHandoff->reportScriptError(ToAnsi(text), line, column);
+    };
     m_script = std::make_unique<script::ScriptHost>(std::move(context));
     router->actions().setScriptCall(m_script.get());
     router->setHost(m_script.get());
@@ -123,6 +132,8 @@ Application::~Application()
     }
     m_script.reset();
     m_reports.reset();
+    // CloseErrorHandoff
+    m_designerHandoff.reset();
     // the windows have no Qt parent; they go with the run, the main window last
     delete m_windows.mysqlLogin;
     delete m_windows.about;

@@ -19,6 +19,9 @@ class ScriptHost;
 namespace report {
 class ReportRunner;
 }
+namespace services {
+class DesignerHandoff;
+}
 namespace actions {
 class GridSearch;
 class SearchGridActions;
@@ -82,6 +85,8 @@ private:
     BuiltInWindows m_windows;
     std::unique_ptr<script::ScriptHost> m_script;
     std::unique_ptr<report::ReportRunner> m_reports;
+    // The designer's test run ("/debug" with the designer open): where compile errors go.
+    std::unique_ptr<services::DesignerHandoff> m_designerHandoff;
 };
 
 // One run of the engine as the process entry makes it: the start-up sequence, the grids'
