@@ -114,7 +114,7 @@ def orders():
         ordered = (2026, rnd.randint(1, 11), rnd.randint(1, 28))
         scan = png(64, 40, PALETTE[i % len(PALETTE)], "S") if i % 6 == 0 else None
         contract = CONTRACT if i % 8 == 1 else None
-        out.append("INSERT INTO orders (id, number, ordered, id_customers, total, paid, due, notes, contract, "
+        out.append("INSERT INTO orders (id, record_count, ordered, id_customers, total, paid, due, notes, contract, "
                    "contract_filename, scan, scan_filename) VALUES (%d, %d, %s, %d, %.2f, %d, %s, %s, %s, %s, %s, %s);"
                    % (i, 100 + i, q("%04d-%02d-%02d 00:00:00.000" % ordered), rnd.randint(1, len(companies)),
                       rnd.randint(1500, 480000) / 100, 1 if i % 3 else 0,

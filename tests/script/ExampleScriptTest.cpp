@@ -89,11 +89,19 @@ TEST_F(OrdersExampleTest, AnOrderWithoutTotalIsNotSavedAndTheTotalWithVatFollows
         QTest::keyClicks(total, "12.5");
         EXPECT_EQ(control<TdbLabel>("frmOrder", "lblWithVat")->text(), "With VAT: 15.00")
             << qPrintable(total->text());
-        form->close();
+        // With a total the order is saved, numbered by the table's counter.
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_EQ(orders(), before + 1);
+        auto numbered = p.t.engine().database().sqlite().query(
+            "SELECT COUNT(*) FROM orders WHERE record_count IS NULL");
+        ASSERT_TRUE(numbered && (*numbered)->next());
+        EXPECT_EQ((*numbered)->text(0), "0");
+        if (form->isVisible())
+            form->close();
     };
     QTest::mouseClick(control<TdbButton>("frmMain", "btnNew"), Qt::LeftButton);
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(orders(), before);
+    EXPECT_EQ(orders(), before + 1);
 }
 
 TEST_F(OrdersExampleTest, PhoneTakesOnlyPhoneCharactersAndNamesGetACapital)
