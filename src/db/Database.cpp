@@ -134,8 +134,10 @@ WriteTransaction::WriteTransaction(Database &database)
 
 WriteTransaction::~WriteTransaction()
 {
+    // A transaction still open here failed on the way; nothing of it may stay, and the
+    // failure that led here is the one reported.
     if (m_open)
-        m_connection->execute(QStringLiteral("ROLLBACK"));
+        (void)m_connection->execute(QStringLiteral("ROLLBACK"));
 }
 
 QString WriteTransaction::beginStatement()

@@ -250,8 +250,9 @@ Status CreateTables(Connection &connection, const IniFile &tablesIni, const QStr
             if (Status s = connection.execute(QStringLiteral("COMMIT;")); !s)
                 failure = s.error();
         }
+        // The failure that led here is the one reported, not the rollback's own.
         if (!failure.isEmpty())
-            connection.execute(QStringLiteral("ROLLBACK;"));
+            (void)connection.execute(QStringLiteral("ROLLBACK;"));
     }
     if (!failure.isEmpty())
         return Error{failure};

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QUuid>
 
+#include "ExpectOk.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -73,7 +75,7 @@ protected:
     {
         form.reset();
         if (!mysqlName.isEmpty())
-            env.engine().database().mysql().execute(QStringLiteral("DROP DATABASE `") + mysqlName + QLatin1Char('`'));
+            EXPECT_OK(env.engine().database().mysql().execute(QStringLiteral("DROP DATABASE `") + mysqlName + QLatin1Char('`')));
     }
 
     // Search settings through the grid's published properties.

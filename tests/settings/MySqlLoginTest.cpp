@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QUuid>
 
+#include "ExpectOk.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorix;
@@ -42,9 +44,9 @@ protected:
     void TearDown() override
     {
         for (const QString &db : dropDatabases)
-            admin.execute("DROP DATABASE IF EXISTS `" + db + "`");
+            EXPECT_OK(admin.execute("DROP DATABASE IF EXISTS `" + db + "`"));
         for (const QString &user : dropUsers)
-            admin.execute("DROP USER IF EXISTS '" + user + "'@'127.0.0.1'");
+            EXPECT_OK(admin.execute("DROP USER IF EXISTS '" + user + "'@'127.0.0.1'"));
     }
     void fill(TfrmMySQLLogin &login, const QString &user, const QString &password, const QString &database)
     {

@@ -123,7 +123,7 @@ protected:
     {
         app.reset();
         if (kMySql && !databaseName.isEmpty())
-            admin.execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(databaseName));
+            EXPECT_OK(admin.execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(databaseName)));
         for (const auto &[name, queue] : handlers)
             EXPECT_TRUE(queue.empty()) << "form never shown: " << name.toStdString();
     }

@@ -32,6 +32,8 @@
 #include <QToolBar>
 #include <QUuid>
 
+#include "ExpectOk.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -137,7 +139,7 @@ protected:
     {
         app.reset();
         if (kMySql && !databaseName.isEmpty())
-            admin.execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(databaseName));
+            EXPECT_OK(admin.execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(databaseName)));
         EXPECT_TRUE(whileModal.empty()) << "a window expected was never shown";
     }
 
