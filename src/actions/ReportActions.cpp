@@ -131,20 +131,20 @@ bool RecordActions::ReportAction(TdbButton &button)
     request.form = form;
     request.button = &button;
     if (noSql) {
-        actions::ReportQuerySpec spec;
-        spec.generalTable = access::Text(&button, "dbGeneralTable");
-        spec.parentTable = access::Text(&button, "dbParentTable");
-        spec.generalTableId = button.dbGeneralTableId();
-        spec.listFields = access::Text(&button, "dbListFields");
-        spec.sortField = access::Text(&button, "dbSortField");
-        spec.sortAsc = access::Flag(&button, "dbSortAsc");
-        spec.customOrderBy = access::Text(&button, "dbCustomOrderBy");
-        spec.filters = actions::ReadFilterControls(form, access::Text(&button, "dbListControls"), m_engine);
-        spec.yes = m_engine.Lang.Yes;
-        spec.no = m_engine.Lang.No;
+        actions::ReportQuery reportQuery;
+        reportQuery.generalTable = access::Text(&button, "dbGeneralTable");
+        reportQuery.parentTable = access::Text(&button, "dbParentTable");
+        reportQuery.generalTableId = button.dbGeneralTableId();
+        reportQuery.listFields = access::Text(&button, "dbListFields");
+        reportQuery.sortField = access::Text(&button, "dbSortField");
+        reportQuery.sortAsc = access::Flag(&button, "dbSortAsc");
+        reportQuery.customOrderBy = access::Text(&button, "dbCustomOrderBy");
+        reportQuery.filters = actions::ReadFilterControls(form, access::Text(&button, "dbListControls"), m_engine);
+        reportQuery.yes = m_engine.Lang.Yes;
+        reportQuery.no = m_engine.Lang.No;
         const actions::SearchStatement statement = actions::BuildReportStatement(
-            spec, m_engine.database().schema(), m_engine.database().dialect(), m_engine.Format);
-        actions::ApplyFilterEffects(form, spec.filters, statement.effects, m_engine);
+            reportQuery, m_engine.database().schema(), m_engine.database().dialect(), m_engine.Format);
+        actions::ApplyFilterEffects(form, reportQuery.filters, statement.effects, m_engine);
         request.statement = statement.sql;
     } else {
         // 1. The grid's selected record.

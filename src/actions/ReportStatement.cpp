@@ -19,7 +19,7 @@ QString comparison(const QString &filter)
 }
 
 // A column of the list as the report shows it.
-QString ReportColumn(const QString &entry, const QString &type, const ReportQuerySpec &spec,
+QString ReportColumn(const QString &entry, const QString &type, const ReportQuery &reportQuery,
                      const db::Dialect &d, const FormatSettings &format)
 {
     const auto [t, f] = db::SplitQualifiedName(entry);
@@ -44,8 +44,8 @@ QString ReportColumn(const QString &entry, const QString &type, const ReportQuer
     }
     if (type == QLatin1String("BOOLEAN"))
         return QStringLiteral("(case when ") + quoted + QStringLiteral(" = 1 then '")
-               + db::EscapeSQLString(spec.yes, d) + QStringLiteral("' when ") + quoted
-               + QStringLiteral(" = 0 then '") + db::EscapeSQLString(spec.no, d)
+               + db::EscapeSQLString(reportQuery.yes, d) + QStringLiteral("' when ") + quoted
+               + QStringLiteral(" = 0 then '") + db::EscapeSQLString(reportQuery.no, d)
                + QStringLiteral("' end)") + alias;
     return quoted;
 }
@@ -141,17 +141,17 @@ FilterOutcome ReportFilter(const FilterEntry &e, int index, const FilterContext 
 
 } // namespace
 
-SearchStatement BuildReportStatement(const ReportQuerySpec &spec, const db::Schema &schema,
+SearchStatement BuildReportStatement(const ReportQuery &reportQuery, const db::Schema &schema,
                                      const db::Dialect &d, const FormatSettings &format)
 {
     SearchStatement out;
-    const QString x = spec.generalTable;
+    const QString x = reportQuery.generalTable;
     if (x.isEmpty())
         return out;
     out.mainTable = x;
 
     QStringList columns;
-    for (const QString &raw : spec.listFields.split(u',', Qt::SkipEmptyParts)) {
+    for (const QString &raw : reportQuery.listFields.split(u',', Qt::SkipEmptyParts)) {
         const QString entry = raw.trimmed();
         if (entry.isEmpty())
             continue;
@@ -161,15 +161,15 @@ SearchStatement BuildReportStatement(const ReportQuerySpec &spec, const db::Sche
         listed.field = f;
         listed.type = schema.GetFieldType(t, f);
         out.columns.push_back(listed);
-        columns << ReportColumn(entry, listed.type, spec, d, format);
+        columns << ReportColumn(entry, listed.type, reportQuery, d, format);
     }
     const QString select = schema.ExpandCalcFields(columns.join(u','), true, d);
 
     QString references;
     QStringList conditions;
     const FilterContext context{schema, d, x};
-    for (size_t i = 0; i < spec.filters.size(); ++i) {
-        FilterOutcome outcome = ReportFilter(spec.filters[i], int(i), context);
+    for (size_t i = 0; i < reportQuery.filters.size(); ++i) {
+        FilterOutcome outcome = ReportFilter(reportQuery.filters[i], int(i), context);
         for (const QString &r : outcome.references)
             references += r + u',';
         if (outcome.condition)
@@ -179,7 +179,7 @@ SearchStatement BuildReportStatement(const ReportQuerySpec &spec, const db::Sche
     }
 
     // Joins as the search makes them, without their key columns.
-    const QStringList others = schema.JoinedTables(x, references + spec.listFields);
+    const QStringList others = schema.JoinedTables(x, references + reportQuery.listFields);
     QStringList candidates{x};
     candidates += others;
     QString joins;
@@ -201,15 +201,15 @@ SearchStatement BuildReportStatement(const ReportQuerySpec &spec, const db::Sche
     }
 
     QString sql = QStringLiteral("SELECT DISTINCT ") + select + QStringLiteral(" FROM ") + d.quote(x) + joins;
-    if (spec.generalTableId != -1 && sameName(spec.generalTable, spec.parentTable) && !spec.parentTable.isEmpty())
-        conditions.append(d.quote(spec.parentTable) + QStringLiteral(".id = ") + QString::number(spec.generalTableId));
+    if (reportQuery.generalTableId != -1 && sameName(reportQuery.generalTable, reportQuery.parentTable) && !reportQuery.parentTable.isEmpty())
+        conditions.append(d.quote(reportQuery.parentTable) + QStringLiteral(".id = ") + QString::number(reportQuery.generalTableId));
     for (qsizetype i = 0; i < conditions.size(); ++i)
         sql += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + conditions[i];
-    if (!spec.customOrderBy.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + spec.customOrderBy;
-    else if (!spec.sortField.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + db::QuoteQualifiedName(spec.sortField, d)
-               + (spec.sortAsc ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    if (!reportQuery.customOrderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + reportQuery.customOrderBy;
+    else if (!reportQuery.sortField.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + db::QuoteQualifiedName(reportQuery.sortField, d)
+               + (reportQuery.sortAsc ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
     out.sql = sql;
     return out;
 }

@@ -15,7 +15,7 @@ struct Dialect;
 namespace quorix::actions {
 
 // A report button's own search settings (adbReportNoSQL).
-struct ReportQuerySpec {
+struct ReportQuery {
     QString generalTable;   // dbGeneralTable, taken unchanged
     QString parentTable;    // dbParentTable
     int generalTableId = -1;
@@ -35,7 +35,7 @@ struct ReportQuerySpec {
 // and compared with LIKE, a combo box only for a single choice, date pickers compared with
 // their value); the current record when the button's table is its parent table; the order;
 // no limit. Refused numbers come back as effects, as from the search.
-SearchStatement BuildReportStatement(const ReportQuerySpec &spec, const db::Schema &schema,
+SearchStatement BuildReportStatement(const ReportQuery &reportQuery, const db::Schema &schema,
                                      const db::Dialect &dialect, const FormatSettings &format);
 
 } // namespace quorix::actions

@@ -431,8 +431,8 @@ private:
     // SUM(expr[, Band[, flags]]), COUNT(Band[, flags])
     std::unique_ptr<Expr> aggregate(const QString &upper)
     {
-        AggregateSpec spec;
-        spec.kind = upper == QLatin1String("SUM")   ? AggregateKind::Sum
+        AggregateDef agg;
+        agg.kind = upper == QLatin1String("SUM")   ? AggregateKind::Sum
                     : upper == QLatin1String("AVG") ? AggregateKind::Avg
                     : upper == QLatin1String("MIN") ? AggregateKind::Min
                     : upper == QLatin1String("MAX") ? AggregateKind::Max
@@ -447,15 +447,15 @@ private:
                 ++m_pos;
             return m_text.mid(s, m_pos - s);
         };
-        if (spec.kind == AggregateKind::Count) {
+        if (agg.kind == AggregateKind::Count) {
             skipBlanks();
             if (!accept(u")")) {
-                spec.dataBand = bandName();
+                agg.dataBand = bandName();
                 if (accept(u",")) {
                     auto flags = expression();
                     if (flags && flags->kind == Expr::Kind::Const) {
-                        spec.countInvisible = flags->constant.toInt() & 1;
-                        spec.running = flags->constant.toInt() & 2;
+                        agg.countInvisible = flags->constant.toInt() & 1;
+                        agg.running = flags->constant.toInt() & 2;
                     }
                 }
                 if (!accept(u")"))
@@ -464,22 +464,22 @@ private:
         } else {
             e->args.push_back(expression());
             if (accept(u",")) {
-                spec.dataBand = bandName();
+                agg.dataBand = bandName();
                 if (accept(u",")) {
                     auto flags = expression();
                     if (flags && flags->kind == Expr::Kind::Const) {
-                        spec.countInvisible = flags->constant.toInt() & 1;
-                        spec.running = flags->constant.toInt() & 2;
+                        agg.countInvisible = flags->constant.toInt() & 1;
+                        agg.running = flags->constant.toInt() & 2;
                     }
                 }
             }
             if (!accept(u")"))
                 fail(QStringLiteral("missing \")\" after %1").arg(upper));
-            spec.argument = e->args.empty() ? nullptr : e->args.front().get();
+            agg.argument = e->args.empty() ? nullptr : e->args.front().get();
         }
         if (failed())
             return nullptr;
-        e->aggregate = m_registrar ? m_registrar(spec) : -1;
+        e->aggregate = m_registrar ? m_registrar(agg) : -1;
         return e;
     }
 };

@@ -17,7 +17,7 @@ enum class AggregateKind { Sum, Avg, Min, Max, Count };
 
 struct Expr;
 
-struct AggregateSpec {
+struct AggregateDef {
     AggregateKind kind = AggregateKind::Sum;
     const Expr *argument = nullptr; // null for COUNT
     QString dataBand;               // empty: the report's master data band
@@ -56,7 +56,7 @@ public:
 };
 
 // Registers an aggregate met while compiling; returns its index.
-using AggregateRegistrar = std::function<int(const AggregateSpec &)>;
+using AggregateRegistrar = std::function<int(const AggregateDef &)>;
 
 // Compiles one expression (the text between the brackets of a memo, a group condition).
 // nullptr and a message on a syntax error.

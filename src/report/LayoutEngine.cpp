@@ -131,7 +131,7 @@ public:
         if (index < 0 || size_t(index) >= m_aggregates.size())
             return {};
         const auto &s = m_aggregates[size_t(index)];
-        switch (m_model.aggregates[size_t(index)].spec.kind) {
+        switch (m_model.aggregates[size_t(index)].agg.kind) {
         case AggregateKind::Sum: return s.allInt ? Value(qint64(std::llround(s.sum))) : Value(s.sum);
         case AggregateKind::Avg: return s.count ? Value(s.sum / double(s.count)) : Value();
         case AggregateKind::Count: return Value(s.count);
@@ -162,14 +162,14 @@ private:
     PreparedReport m_out;
     double m_nowSerial = 0;
 
-    const PageSpec *m_page = nullptr;
+    const PageDef *m_page = nullptr;
     int m_pageIndex = 0;
-    const BandSpec *m_title = nullptr, *m_pageHeader = nullptr, *m_columnHeader = nullptr,
+    const BandDef *m_title = nullptr, *m_pageHeader = nullptr, *m_columnHeader = nullptr,
                    *m_header = nullptr, *m_master = nullptr, *m_footer = nullptr,
                    *m_pageFooter = nullptr, *m_summary = nullptr;
-    std::vector<const BandSpec *> m_groupHeaders; // outermost first
-    std::vector<const BandSpec *> m_groupFooters; // index = group level (may be null)
-    QHash<QString, const BandSpec *> m_byName;
+    std::vector<const BandDef *> m_groupHeaders; // outermost first
+    std::vector<const BandDef *> m_groupFooters; // index = group level (may be null)
+    QHash<QString, const BandDef *> m_byName;
 
     PreparedPage *m_pageOut = nullptr;
     int m_pageNumber = 0;
@@ -195,7 +195,7 @@ private:
     QString m_stopReason;
     QHash<QString, int> m_fileImages;
     std::vector<int> m_styleOfView;
-    QHash<const ViewSpec *, int> m_viewStyle;
+    QHash<const ViewDef *, int> m_viewStyle;
     QHash<int, QFont> m_measureFonts;
 
     Value variable(size_t i)
@@ -232,7 +232,7 @@ private:
         m_groupHeaders.clear();
         m_groupFooters.clear();
         m_byName.clear();
-        std::vector<const BandSpec *> footers;
+        std::vector<const BandDef *> footers;
         for (const auto &b : m_page->bands) {
             m_byName.insert(b.name.toLower(), &b);
             switch (b.kind) {
@@ -278,7 +278,7 @@ private:
         for (size_t i = 0; i < m_aggregates.size(); ++i) {
             const auto k = m_model.aggregates[i].shownInKind;
             if ((k == BandKind::PageFooter || k == BandKind::PageHeader)
-                && !m_model.aggregates[i].spec.running)
+                && !m_model.aggregates[i].agg.running)
                 m_aggregates[i].reset();
         }
         if (withHeaders)
@@ -313,7 +313,7 @@ private:
         if (m_inData) {
             if (m_header && m_header->reprintOnNewPage)
                 placeBand(*m_header, false);
-            for (const BandSpec *g : m_groupHeaders)
+            for (const BandDef *g : m_groupHeaders)
                 if (g->reprintOnNewPage)
                     placeBand(*g, false);
         }
@@ -409,7 +409,7 @@ private:
             m_groupValues[g] = groupValue(g);
             resetGroupAggregates(g);
             m_line = 0;
-            const BandSpec *h = m_groupHeaders[g];
+            const BandDef *h = m_groupHeaders[g];
             if (h->startNewPage && m_y > m_pageTop + 0.01)
                 newPage();
             printBand(*h);
@@ -431,7 +431,7 @@ private:
         const QString footer = m_groupFooters[g] ? m_groupFooters[g]->name : QString();
         for (size_t i = 0; i < m_aggregates.size(); ++i) {
             const auto &use = m_model.aggregates[i];
-            if (use.spec.running || use.page != m_pageIndex)
+            if (use.agg.running || use.page != m_pageIndex)
                 continue;
             if (use.shownInBand == header || (!footer.isEmpty() && use.shownInBand == footer))
                 m_aggregates[i].reset();
@@ -449,16 +449,16 @@ private:
                                 || use.shownInKind == BandKind::PageHeader;
             if (isPage != pageScope)
                 continue;
-            if (!use.spec.dataBand.isEmpty() && m_master
-                && use.spec.dataBand.compare(m_master->name, Qt::CaseInsensitive) != 0)
+            if (!use.agg.dataBand.isEmpty() && m_master
+                && use.agg.dataBand.compare(m_master->name, Qt::CaseInsensitive) != 0)
                 continue;
             auto &s = m_aggregates[i];
-            if (use.spec.kind == AggregateKind::Count || !use.spec.argument) {
+            if (use.agg.kind == AggregateKind::Count || !use.agg.argument) {
                 ++s.count;
                 continue;
             }
             m_currentView = use.shownInBand;
-            const Value v = Evaluate(*use.spec.argument, *this);
+            const Value v = Evaluate(*use.agg.argument, *this);
             m_currentView.clear();
             if (v.isNull())
                 continue;
@@ -480,7 +480,7 @@ private:
         bool totalPages = false;
     };
 
-    void printBand(const BandSpec &band)
+    void printBand(const BandDef &band)
     {
         if (!band.visible)
             return;
@@ -489,7 +489,7 @@ private:
         placeBand(band, true);
     }
 
-    QString evaluateText(const ViewSpec &v, bool &totalPages)
+    QString evaluateText(const ViewDef &v, bool &totalPages)
     {
         if (v.compiled.plain) {
             QString s;
@@ -515,7 +515,7 @@ private:
         return s;
     }
 
-    int styleFor(const ViewSpec &v)
+    int styleFor(const ViewDef &v)
     {
         auto it = m_viewStyle.find(&v);
         if (it != m_viewStyle.end())
@@ -549,7 +549,7 @@ private:
         return index;
     }
 
-    double textHeight(const ViewSpec &v, int style, const QString &text)
+    double textHeight(const ViewDef &v, int style, const QString &text)
     {
         auto it = m_measureFonts.find(style);
         if (it == m_measureFonts.end())
@@ -563,7 +563,7 @@ private:
         return r.height() / MeasureScale + 2 * v.gapY;
     }
 
-    int penFor(const FrameSpec &frame)
+    int penFor(const FrameDef &frame)
     {
         PenStyle pen;
         pen.width = frame.width;
@@ -574,13 +574,13 @@ private:
 
     // Places one band at the current position: measures it, breaks the page when it does not
     // fit, emits its views and moves down. Children follow.
-    void placeBand(const BandSpec &band, bool mayBreak)
+    void placeBand(const BandDef &band, bool mayBreak)
     {
         // Evaluate the texts first: the band's height may depend on them.
         std::vector<ViewText> texts(band.views.size());
         double height = band.height;
         for (size_t i = 0; i < band.views.size(); ++i) {
-            const ViewSpec &v = band.views[i];
+            const ViewDef &v = band.views[i];
             if (!v.visible)
                 continue;
             if (v.kind == ViewKind::Memo || v.kind == ViewKind::SysMemo) {
@@ -611,7 +611,7 @@ private:
         const double left = px(m_page->leftMargin);
         const double top = m_y;
         for (size_t i = 0; i < band.views.size(); ++i) {
-            const ViewSpec &v = band.views[i];
+            const ViewDef &v = band.views[i];
             if (!v.visible)
                 continue;
             QRectF r = v.rect.translated(left, top);
@@ -627,7 +627,7 @@ private:
         }
         m_y = top + height;
         if (!band.child.isEmpty()) {
-            if (const BandSpec *child = m_byName.value(band.child.toLower()); child && child != &band
+            if (const BandDef *child = m_byName.value(band.child.toLower()); child && child != &band
                 && child->kind == BandKind::Child && m_childDepth < 16) {
                 ++m_childDepth;
                 if (child->visible)
@@ -640,7 +640,7 @@ private:
 
     void addItem(PreparedItem item) { m_pageOut->items.push_back(std::move(item)); }
 
-    void emitFrame(const ViewSpec &v, const QRectF &r)
+    void emitFrame(const ViewDef &v, const QRectF &r)
     {
         if (!v.frame.sides || v.frame.width <= 0)
             return;
@@ -670,7 +670,7 @@ private:
             line(r.bottomLeft(), r.bottomRight());
     }
 
-    void emitView(const ViewSpec &v, QRectF r, const ViewText &t)
+    void emitView(const ViewDef &v, QRectF r, const ViewText &t)
     {
         switch (v.kind) {
         case ViewKind::Memo:
@@ -715,7 +715,7 @@ private:
         }
     }
 
-    void emitShape(const ViewSpec &v, const QRectF &r)
+    void emitShape(const ViewDef &v, const QRectF &r)
     {
         PreparedItem it;
         it.rect = r;
@@ -763,7 +763,7 @@ private:
         return int(m_out.images.size()) - 1;
     }
 
-    void emitPicture(const ViewSpec &v, const QRectF &r)
+    void emitPicture(const ViewDef &v, const QRectF &r)
     {
         int index = -1;
         if (!v.dataField.isEmpty() && m_data) {
@@ -778,7 +778,7 @@ private:
             }
         } else if (!v.fileLink.isEmpty()) {
             bool totalPages = false;
-            ViewSpec linkView;
+            ViewDef linkView;
             QString path = v.fileLink;
             if (path.contains(u'[')) {
                 QStringList errors;
@@ -841,7 +841,7 @@ private:
         emitFrame(v, r);
     }
 
-    void emitQr(const ViewSpec &v, QRectF r, const QString &text)
+    void emitQr(const ViewDef &v, QRectF r, const QString &text)
     {
         if (!text.isEmpty()) {
             auto matrix = EncodeQr(text, v.qrEncoding, QrQuietZone(v.qrMargin));

@@ -111,7 +111,7 @@ public:
         bool has(const char *name) const { return node.has(QString::fromLatin1(name)); }
     };
 
-    void readFrame(Reader &r, FrameSpec &frame)
+    void readFrame(Reader &r, FrameDef &frame)
     {
         const QString typ = r.text("Frame.Typ");
         // Frame.Typ is a number (bits) or a set such as "[ftLeft,ftTop]".
@@ -142,7 +142,7 @@ public:
             frame.style = Qt::DashDotDotLine;
     }
 
-    void readFont(Reader &r, FontSpec &font)
+    void readFont(Reader &r, FontDef &font)
     {
         font.family = r.text("Font.Name", font.family);
         const double height = r.number("Font.Height", -font.pixelHeight);
@@ -166,7 +166,7 @@ public:
         }
     }
 
-    std::optional<ViewSpec> readView(const TemplateNode &node, const BandSpec &band, int pageIndex)
+    std::optional<ViewDef> readView(const TemplateNode &node, const BandDef &band, int pageIndex)
     {
         static const QHash<QString, ViewKind> kinds = {
             {QStringLiteral("TfrxMemoView"), ViewKind::Memo},
@@ -182,7 +182,7 @@ public:
             return std::nullopt;
         }
         Reader r{node, {}};
-        ViewSpec v;
+        ViewDef v;
         v.kind = *it;
         v.name = r.text("Name");
         v.rect = QRectF(r.number("Left", 0), r.number("Top", 0), r.number("Width", 0),
@@ -194,9 +194,9 @@ public:
             v.fill = ColorFromDelphi(r.text("Fill.BackColor"), QColor());
         v.dataSet = r.text("DataSetName");
         v.dataField = r.text("DataField");
-        AggregateRegistrar registrar = [&](const AggregateSpec &spec) {
+        AggregateRegistrar registrar = [&](const AggregateDef &agg) {
             AggregateUse use;
-            use.spec = spec;
+            use.agg = agg;
             use.page = pageIndex;
             use.shownInBand = band.name;
             use.shownInKind = band.kind;
@@ -314,7 +314,7 @@ public:
         return v;
     }
 
-    std::optional<BandSpec> readBand(const TemplateNode &node, int pageIndex)
+    std::optional<BandDef> readBand(const TemplateNode &node, int pageIndex)
     {
         static const QHash<QString, BandKind> kinds = {
             {QStringLiteral("TfrxReportTitle"), BandKind::ReportTitle},
@@ -336,7 +336,7 @@ public:
             return std::nullopt;
         }
         Reader r{node, {}};
-        BandSpec b;
+        BandDef b;
         b.kind = *it;
         b.name = r.text("Name");
         b.top = r.number("Top", 0);
@@ -373,7 +373,7 @@ public:
     void readPage(const TemplateNode &node)
     {
         Reader r{node, {}};
-        PageSpec p;
+        PageDef p;
         const int pageIndex = int(m_model.pages.size());
         p.name = r.text("Name");
         p.paperWidth = std::clamp(r.number("PaperWidth", 210), 10.0, 5000.0);
@@ -389,7 +389,7 @@ public:
             if (auto b = readBand(child, pageIndex))
                 p.bands.push_back(std::move(*b));
         std::stable_sort(p.bands.begin(), p.bands.end(),
-                         [](const BandSpec &a, const BandSpec &b) { return a.top < b.top; });
+                         [](const BandDef &a, const BandDef &b) { return a.top < b.top; });
         checkAttributes(node, r.read);
         m_model.pages.push_back(std::move(p));
     }

@@ -31,14 +31,14 @@ enum class ShapeKind { Rectangle, RoundRectangle, Ellipse, Triangle, Diamond, Di
 enum class QrEncoding { Auto, Numeric, Alphanumeric, ISO88591, UTF8NoBOM, UTF8BOM };
 
 // Frame sides are the bits of Frame.Typ: left 1, right 2, top 4, bottom 8.
-struct FrameSpec {
+struct FrameDef {
     int sides = 0;
     double width = 1;
     QColor color = Qt::black;
     Qt::PenStyle style = Qt::SolidLine;
 };
 
-struct FontSpec {
+struct FontDef {
     QString family = QStringLiteral("Arial");
     int pixelHeight = 13; // Font.Height is minus this
     bool bold = false;
@@ -48,11 +48,11 @@ struct FontSpec {
     QColor color = Qt::black;
 };
 
-struct ViewSpec {
+struct ViewDef {
     ViewKind kind = ViewKind::Memo;
     QString name;
     QRectF rect; // relative to the band
-    FrameSpec frame;
+    FrameDef frame;
     QColor fill;  // invalid: transparent
     bool visible = true;
     QString dataSet;   // DataSetName
@@ -61,7 +61,7 @@ struct ViewSpec {
     // Memo and system memo.
     QString text;
     TextTemplate compiled;
-    FontSpec font;
+    FontDef font;
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
     bool wordWrap = true;
@@ -92,13 +92,13 @@ struct ViewSpec {
     QrEncoding qrEncoding = QrEncoding::Auto;
 };
 
-struct BandSpec {
+struct BandDef {
     BandKind kind = BandKind::MasterData;
     QString name;
     double top = 0;
     double height = 0;
     bool visible = true;
-    std::vector<ViewSpec> views;
+    std::vector<ViewDef> views;
     QString child;        // name of the child band printed after this one
     bool stretched = false;
     bool startNewPage = false;
@@ -112,18 +112,18 @@ struct BandSpec {
     std::unique_ptr<Expr> conditionExpr;
 };
 
-struct PageSpec {
+struct PageDef {
     QString name;
     double paperWidth = 210;  // millimetres, after orientation
     double paperHeight = 297;
     double leftMargin = 10, rightMargin = 10, topMargin = 10, bottomMargin = 10;
     bool landscape = false;
-    std::vector<BandSpec> bands; // in the order of their position on the page
+    std::vector<BandDef> bands; // in the order of their position on the page
 };
 
 // The aggregates the expressions of a template use, with the band each one is shown in.
 struct AggregateUse {
-    AggregateSpec spec;
+    AggregateDef agg;
     int page = 0;
     QString shownInBand;
     BandKind shownInKind = BandKind::Footer;
@@ -131,7 +131,7 @@ struct AggregateUse {
 
 struct ReportModel {
     QString fileName;
-    std::vector<PageSpec> pages;
+    std::vector<PageDef> pages;
     std::vector<std::pair<QString, QString>> variables; // name and expression text
     QString scriptText;
     QStringList dataSetNames;

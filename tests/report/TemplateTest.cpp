@@ -100,13 +100,13 @@ TEST(ReportTemplate, ReadsPageBandsAndViewProperties)
             "<TfrxReportTitle Name=\"RT\" Height=\"20\" Top=\"10\"/>"),
         QStringLiteral("Orientation=\"poLandscape\"")));
     ASSERT_TRUE(model);
-    const PageSpec &page = model->pages[0];
+    const PageDef &page = model->pages[0];
     EXPECT_EQ(page.paperWidth, 297);
     EXPECT_EQ(page.paperHeight, 210);
     ASSERT_EQ(page.bands.size(), 3u);
     EXPECT_EQ(page.bands[0].kind, BandKind::ReportTitle); // sorted by position
     EXPECT_EQ(page.bands[2].kind, BandKind::PageFooter);
-    const ViewSpec &m = page.bands[1].views[0];
+    const ViewDef &m = page.bands[1].views[0];
     EXPECT_EQ(m.font.family, QStringLiteral("Times New Roman"));
     EXPECT_EQ(m.font.pixelHeight, 16);
     EXPECT_TRUE(m.font.bold);
@@ -120,7 +120,7 @@ TEST(ReportTemplate, ReadsPageBandsAndViewProperties)
     EXPECT_FALSE(m.wordWrap);
     EXPECT_EQ(m.rotation, 90);
     EXPECT_EQ(m.displayFormat.kind, DisplayFormat::Kind::Numeric);
-    const ViewSpec &q = page.bands[1].views[1];
+    const ViewDef &q = page.bands[1].views[1];
     EXPECT_EQ(q.kind, ViewKind::QRCode);
     EXPECT_EQ(q.text, QStringLiteral("Tessaro"));
     EXPECT_EQ(q.qrMargin, 150);

@@ -118,16 +118,16 @@ TEST(ReportQuery, ColumnsConditionsAndOrderAsTheReportButtonBuildsThem)
     format.ShortDateFormat = QStringLiteral("dd.mm.yyyy");
     format.DateSeparator = u'.';
 
-    actions::ReportQuerySpec spec;
-    spec.generalTable = QStringLiteral("items");
-    spec.listFields = QStringLiteral("items.name,items.active,items.added,kinds.name");
-    spec.sortField = QStringLiteral("items.name");
+    actions::ReportQuery reportQuery;
+    reportQuery.generalTable = QStringLiteral("items");
+    reportQuery.listFields = QStringLiteral("items.name,items.active,items.added,kinds.name");
+    reportQuery.sortField = QStringLiteral("items.name");
     actions::FilterEntry edit;
     edit.kind = actions::FilterKind::Edit;
     edit.table = QStringLiteral("items");
     edit.field = QStringLiteral("price");
     edit.text = QStringLiteral("1,5"); // as typed: compared with LIKE, never converted
-    spec.filters.push_back(edit);
+    reportQuery.filters.push_back(edit);
     actions::FilterEntry combo;
     combo.kind = actions::FilterKind::ComboBox;
     combo.field = QStringLiteral("name");
@@ -135,9 +135,9 @@ TEST(ReportQuery, ColumnsConditionsAndOrderAsTheReportButtonBuildsThem)
     combo.foreignKey = QStringLiteral("items.id_kinds");
     combo.multiSelect = true; // a multiple choice gives no condition
     combo.checkedIds = {1, 2};
-    spec.filters.push_back(combo);
+    reportQuery.filters.push_back(combo);
 
-    const auto lite = actions::BuildReportStatement(spec, schema, db::Dialect::sqlite(), format);
+    const auto lite = actions::BuildReportStatement(reportQuery, schema, db::Dialect::sqlite(), format);
     EXPECT_EQ(lite.sql,
               QStringLiteral("SELECT DISTINCT \"items\".\"name\",(case when \"items\".\"active\" = 1 then 'Yes' "
                              "when \"items\".\"active\" = 0 then 'No' end) AS \"active\","
@@ -147,12 +147,12 @@ TEST(ReportQuery, ColumnsConditionsAndOrderAsTheReportButtonBuildsThem)
     EXPECT_FALSE(lite.sql.contains(QLatin1String("LIMIT")));
 
     // The current record when the button's table is its parent table; a refused number.
-    spec.filters[0].filter = QStringLiteral(">");
-    spec.filters[0].text = QStringLiteral("abc");
-    spec.parentTable = QStringLiteral("items");
-    spec.generalTableId = 5;
-    spec.sortAsc = false;
-    const auto my = actions::BuildReportStatement(spec, schema, db::Dialect::mysql(), format);
+    reportQuery.filters[0].filter = QStringLiteral(">");
+    reportQuery.filters[0].text = QStringLiteral("abc");
+    reportQuery.parentTable = QStringLiteral("items");
+    reportQuery.generalTableId = 5;
+    reportQuery.sortAsc = false;
+    const auto my = actions::BuildReportStatement(reportQuery, schema, db::Dialect::mysql(), format);
     EXPECT_TRUE(my.sql.contains(QLatin1String("DATE_FORMAT(`items`.`added`,'%d.%m.%Y') AS `added`"))) << my.sql.toStdString();
     EXPECT_TRUE(my.sql.endsWith(QLatin1String(" WHERE `items`.id = 5 ORDER BY `items`.`name` DESC"))) << my.sql.toStdString();
     ASSERT_EQ(my.effects.size(), 1u);
